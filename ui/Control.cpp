@@ -31,7 +31,10 @@ void TControl::DestroyChildren() {
 
 void TControl::Unlink() {
     if (FParent == nullptr) return;
-    if (TWindow* window = Window()) window->ControlDetaching(*this);
+    if (TWindow* window = Window()) {
+        window->ControlDetaching(*this);
+        if (window->Backend() != nullptr) NotifyBackendTree(nullptr);
+    }
     Invalidate();
     auto& siblings = FParent->FChildren;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -47,6 +50,13 @@ void TControl::SetParent(TControl* AParent) {
     AParent->FChildren.push_back(this);
     if (AParent->FLoading) SetLoadingTree(true);
     Invalidate();
+    if (TWindow* window = Window(); window != nullptr && window->Backend() != nullptr)
+        NotifyBackendTree(window->Backend());
+}
+
+void TControl::NotifyBackendTree(IWindowBackend* Backend) {
+    BackendChanged(Backend);
+    for (TControl* child : FChildren) child->NotifyBackendTree(Backend);
 }
 
 void TControl::AdoptOwned(std::unique_ptr<TControl> Child) {
@@ -186,6 +196,26 @@ bool TControl::DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MouseP
         else if (WheelDelta > 0 && OnMouseWheelUp) OnMouseWheelUp(*this, Shift, MousePos, handled);
     }
     return handled;
+}
+
+void TControl::KeyDown(uint16_t& Key, TShiftState Shift) {
+    if (OnKeyDown) OnKeyDown(*this, Key, Shift);
+}
+
+void TControl::KeyPress(char32_t& Key) {
+    if (OnKeyPress) OnKeyPress(*this, Key);
+}
+
+void TControl::KeyUp(uint16_t& Key, TShiftState Shift) {
+    if (OnKeyUp) OnKeyUp(*this, Key, Shift);
+}
+
+void TControl::DoEnter() {
+    if (OnEnter) OnEnter(*this);
+}
+
+void TControl::DoExit() {
+    if (OnExit) OnExit(*this);
 }
 
 void TControl::MouseEnter() {

@@ -31,6 +31,7 @@
 
 namespace kandrel::ui {
 
+class IWindowBackend;
 class TControl;
 class TPopupMenu;
 class TWindow;
@@ -43,6 +44,10 @@ using TMouseMoveEvent = std::function<void(TControl& Sender, TShiftState Shift, 
 using TMouseWheelEvent =
     std::function<void(TControl& Sender, TShiftState Shift, int32_t WheelDelta, TPoint MousePos, bool& Handled)>;
 using TMouseWheelUpDownEvent = std::function<void(TControl& Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+// Key: a virtual key code (ui/Keys.h); set it to 0 to swallow the key.
+using TKeyEvent = std::function<void(TControl& Sender, uint16_t& Key, TShiftState Shift)>;
+// Key: the typed character; set it to 0 to refuse it.
+using TKeyPressEvent = std::function<void(TControl& Sender, char32_t& Key)>;
 
 class TControl {
 public:
@@ -131,6 +136,12 @@ public:
     TMouseWheelEvent OnMouseWheel;
     TMouseWheelUpDownEvent OnMouseWheelDown;
     TMouseWheelUpDownEvent OnMouseWheelUp;
+    // Keyboard and focus events of controls that take keys (edit boxes).
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
 
     // Fires OnClick. The window calls it after a left press and release on the
     // control; code may call it directly.
@@ -173,6 +184,18 @@ protected:
     // The window lost the mouse capture while this control held it (the
     // release will not come): end drags and pressed looks.
     virtual void CancelMode() {}
+    // Keyboard, for controls that take keys; the defaults fire the matching event.
+    virtual void KeyDown(uint16_t& Key, TShiftState Shift);
+    virtual void KeyPress(char32_t& Key);
+    virtual void KeyUp(uint16_t& Key, TShiftState Shift);
+    // The keyboard focus came to / left the control; fire OnEnter / OnExit.
+    virtual void DoEnter();
+    virtual void DoExit();
+    // The control now shows in a window whose backend is Backend, or (null)
+    // is about to lose it: native controls make or drop their peers here
+    // (NativeControls.h). Called when a backend is attached to or detached
+    // from the window, and when the control joins or leaves such a window.
+    virtual void BackendChanged(IWindowBackend* /*Backend*/) {}
     // Ends the loading phase; overrides run the base first.
     virtual void Loaded();
     // Fires OnResize.
@@ -184,6 +207,8 @@ protected:
 
 private:
     void AdoptOwned(std::unique_ptr<TControl> Child);
+    // BackendChanged for this control and everything below it.
+    void NotifyBackendTree(IWindowBackend* Backend);
     void Unlink();
     void SetLoadingTree(bool Value);
     void CollectLoading(std::vector<TControl*>& List);

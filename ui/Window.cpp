@@ -49,9 +49,11 @@ TWindow::~TWindow() {
 
 void TWindow::SetBackend(IWindowBackend* Backend) {
     if (Backend == FBackend) return;
-    if (FBackend != nullptr)
+    if (FBackend != nullptr) {
         for (auto& [id, timer] : FTimers)
             if (timer->Running()) FBackend->StopTimer(id);
+        NotifyBackendTree(nullptr);  // native peers go while the old backend still exists
+    }
     FBackend = Backend;
     FCaptureHeld = false;
     FButtonsDown = 0;
@@ -59,6 +61,7 @@ void TWindow::SetBackend(IWindowBackend* Backend) {
     if (FBackend != nullptr)
         for (auto& [id, timer] : FTimers)
             if (timer->Running()) FBackend->StartTimer(id, timer->Interval());
+    if (FBackend != nullptr) NotifyBackendTree(FBackend);
 }
 
 IResourceProvider& TWindow::Resources() const {

@@ -24,6 +24,7 @@
 
 namespace kandrel::ui {
 
+class INativeControlFactory;
 class TMenuItem;
 
 class IWindowBackend {
@@ -55,6 +56,11 @@ public:
     virtual void SetClientSize(TSize Size) = 0;
     // The size of Text drawn on one line in Font.
     virtual TSize MeasureText(const std::string& Text, const TFont& Font) = 0;
+    // The native child controls this window can hold (NativeControls.h);
+    // null when the backend has none.
+    virtual INativeControlFactory* NativeControls() { return nullptr; }
+    // The platform's handle of the window (an HWND on Win32); null headless.
+    virtual void* NativeHandle() const { return nullptr; }
 };
 
 }  // namespace kandrel::ui
