@@ -188,4 +188,28 @@ std::string ExtractFileTitle(std::string_view Path) {
     return std::string(name.substr(0, name.rfind('.')));
 }
 
+std::string MessageBoxCaption(const std::string& Title) { return Title.empty() ? std::string("Kandrel") : Title; }
+
+int32_t MessageBoxAnswer(TMsgDlgButtons Buttons, int32_t Closed) noexcept {
+    if (Buttons != mbYesNo) return mrOk;
+    return Closed == mrYes ? mrYes : mrNo;
+}
+
+namespace {
+
+// A + (B - C) / 2 without overflow on the way, saturated to int32.
+int32_t CentredEdge(int32_t Origin, int32_t OwnerSize, int32_t WindowSize) noexcept {
+    const int64_t edge = int64_t{Origin} + (int64_t{OwnerSize} - int64_t{WindowSize}) / 2;
+    return static_cast<int32_t>(std::clamp<int64_t>(edge, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+TWindowPlace CentredOn(int32_t OwnerClientLeft, int32_t OwnerClientTop, int32_t OwnerWidth, int32_t OwnerHeight,
+                       int32_t WindowWidth, int32_t WindowHeight) noexcept {
+    return {CentredEdge(OwnerClientLeft, OwnerWidth, WindowWidth),
+            CentredEdge(OwnerClientTop, OwnerHeight, WindowHeight)};
+}
+
 }  // namespace kandrel

@@ -6,7 +6,7 @@
 // positions count them from 1. Bytes that are not valid UTF-8 read as U+FFFD
 // in the character-based functions, so no text makes them throw.
 // All functions hold no state and may be called from any thread, except
-// ShowMessageBox, which belongs to the user-interface thread.
+// ShowMessageBox and the mouse functions, which belong to the user-interface thread.
 #pragma once
 
 #include <cstdint>
@@ -108,9 +108,51 @@ inline constexpr int32_t mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7;
 // Shows Text under Title and answers the result code of the button that closed
 // it. Without a user interface (the Linux build) the box goes to standard error
 // and answers OK, or No for a question, so nothing is done unasked.
+// Owner is the native handle of the window that asks (on Windows its HWND,
+// which may be a child window such as the editor inside the host's window), or
+// null for none. The box is centred on Owner by CentredOn; without an owner,
+// on the active window of the process, else on the screen's work area.
+// Kind picks the icon (Custom: none); Buttons is mbOK or mbYesNo, and the
+// first button (OK or Yes) is the default. An empty Title becomes the
+// application's title. A question that was not answered Yes answers No, and an
+// OK box answers OK however it was closed: callers act on anything but No.
+// Never throws; a box that cannot be shown answers OK, or No for a question.
 // Thread: user interface only.
 int32_t ShowMessageBox(const void* Owner, const std::string& Text, const std::string& Title,
                        TMsgDlgType Kind, TMsgDlgButtons Buttons);
+
+// The caption a message box shows for Title: Title itself, or the
+// application's title ("Kandrel") when Title is empty.
+std::string MessageBoxCaption(const std::string& Title);
+// The result ShowMessageBox gives when the system's box ended with Closed: for
+// mbYesNo mrYes stays mrYes and everything else (mrNo, a cancelled or failed
+// box) is mrNo; for mbOK it is always mrOk.
+int32_t MessageBoxAnswer(TMsgDlgButtons Buttons, int32_t Closed) noexcept;
+
+// Where a window goes to stand centred on the window that asks for it (the
+// message box and the input dialogs): Left = OwnerClientLeft + (OwnerWidth -
+// WindowWidth) / 2 and Top = OwnerClientTop + (OwnerHeight - WindowHeight) / 2,
+// both divisions truncating toward zero. OwnerClientLeft/Top is the screen
+// position of the owner's client-area origin, OwnerWidth/Height the owner's
+// outer size (frame included), WindowWidth/Height the outer size of the window
+// placed; all in screen pixels. Results beyond the int32 range saturate.
+struct TWindowPlace {
+    int32_t Left = 0;
+    int32_t Top = 0;
+};
+TWindowPlace CentredOn(int32_t OwnerClientLeft, int32_t OwnerClientTop, int32_t OwnerWidth, int32_t OwnerHeight,
+                       int32_t WindowWidth, int32_t WindowHeight) noexcept;
+
+// Drops every mouse message (mouse-move through horizontal wheel, for any
+// window of the calling thread) waiting in the thread's queue, so that the
+// click that closed a dialog does not reach the window below it. Nothing on
+// Linux, which has no editor window.
+void DiscardMouseMessages() noexcept;
+// Whether the left or right mouse button was down as of the last input message
+// the calling thread read (the thread's key state, not the hardware's). Always
+// false on Linux, which has no editor window.
+bool IsLeftButtonDown() noexcept;
+bool IsRightButtonDown() noexcept;
 
 // ---- file listing, file dates and the file explorer
 // Paths are UTF-8. None of these throws for a missing or unreadable file.

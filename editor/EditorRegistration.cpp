@@ -10,6 +10,7 @@
 #include "plugin/StyleManager.h"
 #include "plugin/VSTPluginBaseDM.h"
 #include "ui/win32/ModuleResources.h"
+#include "ui/win32/Win32Platform.h"
 #include "vst2/EditorFactory.h"
 
 namespace kandrel::editor {
@@ -19,6 +20,9 @@ namespace {
 std::unique_ptr<vst2::IModuleEditor> CreateModuleEditor(vst2::TVSTModule& Module, void* ParentWindow) {
     auto* plugin = dynamic_cast<TVSTPluginBase*>(&Module);
     if (plugin == nullptr) return nullptr;
+    // Texts are measured the Win32 way while the form is built, before its
+    // window exists (the window's backend keeps the platform installed after).
+    const ui::win32::TWin32PlatformUse platform;
     auto form = MakeEditorForm<TfrmVSTEditorBase>(*plugin, ui::win32::PluginResources());
     return std::make_unique<TModuleEditorLink>(std::move(form), ParentWindow);
 }

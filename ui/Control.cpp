@@ -85,7 +85,13 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
     Invalidate();
     FBounds = bounds;
     Invalidate();
+    NotifyBoundsTree();
     if (resized) Resize();
+}
+
+void TControl::NotifyBoundsTree() {
+    BoundsChanged();
+    for (TControl* child : FChildren) child->NotifyBoundsTree();
 }
 
 TPoint TControl::ClientToWindow(TPoint P) const {
@@ -122,12 +128,14 @@ void TControl::SetVisible(bool Value) {
         FVisible = true;
         Invalidate();
     }
+    VisibleChanged();
 }
 
 void TControl::SetEnabled(bool Value) {
     if (Value == FEnabled) return;
     FEnabled = Value;
     Invalidate();
+    EnabledChanged();
 }
 
 bool TControl::Showing() const {

@@ -200,6 +200,13 @@ protected:
     virtual void Loaded();
     // Fires OnResize.
     virtual void Resize();
+    // The control's place in the window changed: it or an ancestor moved or
+    // was resized (native controls move their peers here).
+    virtual void BoundsChanged() {}
+    // SetEnabled / SetVisible changed the control's own state (Enabled() and
+    // Visible() are the new ones): native controls pass it on to their peers.
+    virtual void EnabledChanged() {}
+    virtual void VisibleChanged() {}
 
     // Destroys the owned children and unlinks the others (a window runs it
     // from its own destructor, while it is still a window).
@@ -209,6 +216,8 @@ private:
     void AdoptOwned(std::unique_ptr<TControl> Child);
     // BackendChanged for this control and everything below it.
     void NotifyBackendTree(IWindowBackend* Backend);
+    // BoundsChanged for this control and everything below it.
+    void NotifyBoundsTree();
     void Unlink();
     void SetLoadingTree(bool Value);
     void CollectLoading(std::vector<TControl*>& List);

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "ui/Platform.h"
 #include "ui/StyleColors.h"
 #include "ui/Window.h"
 
@@ -34,6 +36,10 @@ public:
     int32_t ModalResult = mrNone;
     // The outer top-left corner on the screen where ShowModal places the window.
     TPoint Position;
+    // When set, ShowModal asks it instead, once the window exists and its
+    // outer size is known (Window), for the outer top-left corner: a dialog
+    // centres itself on the window that asked this way.
+    std::function<TPoint(const TWindowGeometry& Window)> OnPlace;
     // True while ShowModal runs.
     bool Modal() const { return FModal; }
 

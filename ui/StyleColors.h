@@ -86,6 +86,16 @@ enum class TStyleFont : uint8_t {
 };
 
 // The few system colours the editor windows use outside the style lists.
-enum class TSystemColor : uint8_t { clBtnFace, clBtnText, clWindow, clWindowText, clHighlight, clHighlightText, Count };
+enum class TSystemColor : uint8_t {
+    clBtnFace,
+    clBtnText,
+    clWindow,
+    clWindowText,
+    clHighlight,
+    clHighlightText,
+    clWindowFrame,    // the default outline of the numeric boxes and sliders
+    clActiveCaption,  // the default value bar of the slider
+    Count
+};
 
 }  // namespace kandrel::ui

@@ -29,6 +29,8 @@ TStyleScheme SystemLook() {
     s.SystemColors[static_cast<size_t>(TSystemColor::clWindowText)] = RGB(0, 0, 0);
     s.SystemColors[static_cast<size_t>(TSystemColor::clHighlight)] = RGB(0, 120, 215);
     s.SystemColors[static_cast<size_t>(TSystemColor::clHighlightText)] = RGB(255, 255, 255);
+    s.SystemColors[static_cast<size_t>(TSystemColor::clWindowFrame)] = RGB(100, 100, 100);
+    s.SystemColors[static_cast<size_t>(TSystemColor::clActiveCaption)] = RGB(153, 180, 209);
     return s;
 }
 

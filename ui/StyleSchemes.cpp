@@ -117,6 +117,7 @@ constexpr Entry<S> CarbonSystem[] = {
     {S::clBtnFace, 0x2B2E33},   {S::clBtnText, 0xE4E7EB},
     {S::clWindow, 0x1C1E21},    {S::clWindowText, 0xE4E7EB},
     {S::clHighlight, 0x2C6E9E}, {S::clHighlightText, 0xFFFFFF},
+    {S::clWindowFrame, 0x16181B}, {S::clActiveCaption, 0x2C6E9E},
 };
 
 // ---------------------------------------------------------------------------
@@ -191,6 +192,7 @@ constexpr Entry<S> AmakritsSystem[] = {
     {S::clBtnFace, 0x2E2825},   {S::clBtnText, 0xEDE5DE},
     {S::clWindow, 0x1E1A18},    {S::clWindowText, 0xEDE5DE},
     {S::clHighlight, 0xA65A1C}, {S::clHighlightText, 0xFFFFFF},
+    {S::clWindowFrame, 0x171412}, {S::clActiveCaption, 0xA65A1C},
 };
 
 // ---------------------------------------------------------------------------
@@ -265,6 +267,7 @@ constexpr Entry<S> LightSystem[] = {
     {S::clBtnFace, 0xF0F1F3},   {S::clBtnText, 0x1B1F24},
     {S::clWindow, 0xFFFFFF},    {S::clWindowText, 0x1B1F24},
     {S::clHighlight, 0x2F6FBA}, {S::clHighlightText, 0xFFFFFF},
+    {S::clWindowFrame, 0xA4AAB3}, {S::clActiveCaption, 0x2F6FBA},
 };
 
 // ---------------------------------------------------------------------------
@@ -339,6 +342,7 @@ constexpr Entry<S> LunaSystem[] = {
     {S::clBtnFace, 0xDDE8F6},   {S::clBtnText, 0x10284A},
     {S::clWindow, 0xFFFFFF},    {S::clWindowText, 0x10284A},
     {S::clHighlight, 0x316AC5}, {S::clHighlightText, 0xFFFFFF},
+    {S::clWindowFrame, 0x7F9CC4}, {S::clActiveCaption, 0x0054E3},
 };
 
 // ---------------------------------------------------------------------------
@@ -413,6 +417,7 @@ constexpr Entry<S> SmokeySystem[] = {
     {S::clBtnFace, 0x3A3034},   {S::clBtnText, 0xEFE4EA},
     {S::clWindow, 0x2A2327},    {S::clWindowText, 0xEFE4EA},
     {S::clHighlight, 0x7B5679}, {S::clHighlightText, 0xFFFFFF},
+    {S::clWindowFrame, 0x1C1719}, {S::clActiveCaption, 0x7B5679},
 };
 
 static_assert(CoversEveryEntryInOrder(CarbonColors) && CoversEveryEntryInOrder(CarbonFonts) &&

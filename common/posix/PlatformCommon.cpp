@@ -12,8 +12,18 @@ std::string LocaleDecimalSeparator() {
 
 int32_t ShowMessageBox(const void*, const std::string& Text, const std::string& Title, TMsgDlgType,
                        TMsgDlgButtons Buttons) {
-    std::fprintf(stderr, "%s: %s\n", Title.c_str(), Text.c_str());
-    return Buttons == mbYesNo ? mrNo : mrOk;
+    // No modal user interface here: the box becomes a line on standard error,
+    // and a question is declined so that nothing is done unasked.
+    try {
+        std::fprintf(stderr, "%s: %s\n", MessageBoxCaption(Title).c_str(), Text.c_str());
+    } catch (...) {
+    }
+    return MessageBoxAnswer(Buttons, mrNo);
 }
+
+// There is no editor window on Linux, so no mouse message and no pressed button.
+void DiscardMouseMessages() noexcept {}
+bool IsLeftButtonDown() noexcept { return false; }
+bool IsRightButtonDown() noexcept { return false; }
 
 }  // namespace kandrel

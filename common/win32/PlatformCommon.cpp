@@ -1,25 +1,8 @@
 #include <windows.h>
 
 #include "common/JovCommon.h"
-#include "common/win32/WideText.h"
 
 namespace kandrel {
-
-namespace {
-
-UINT BoxType(TMsgDlgType Kind, TMsgDlgButtons Buttons) {
-    UINT type = Buttons == mbYesNo ? MB_YESNO : MB_OK;
-    switch (Kind) {
-        case TMsgDlgType::Warning: type |= MB_ICONWARNING; break;
-        case TMsgDlgType::Error: type |= MB_ICONERROR; break;
-        case TMsgDlgType::Information: type |= MB_ICONINFORMATION; break;
-        case TMsgDlgType::Confirmation: type |= MB_ICONQUESTION; break;
-        case TMsgDlgType::Custom: break;
-    }
-    return type | MB_TASKMODAL;
-}
-
-}  // namespace
 
 std::string LocaleDecimalSeparator() {
     wchar_t text[8] = {};
@@ -29,17 +12,17 @@ std::string LocaleDecimalSeparator() {
     return n > 1 ? std::string(utf8) : std::string(".");
 }
 
-int32_t ShowMessageBox(const void*, const std::string& Text, const std::string& Title, TMsgDlgType Kind,
-                       TMsgDlgButtons Buttons) {
-    // Callers run inside the host's calls, where no exception may escape; a box
-    // that cannot be shown answers as if declined, so nothing is done unasked.
-    try {
-        const int result =
-            MessageBoxW(nullptr, win32::Widen(Text).c_str(), win32::Widen(Title).c_str(), BoxType(Kind, Buttons));
-        if (result != 0) return result;
-    } catch (...) {
+void DiscardMouseMessages() noexcept {
+    // Mouse-move (512) through horizontal wheel (526), named by number: the
+    // headers' WM_MOUSELAST depends on the Windows version they target.
+    constexpr UINT kFirstMouseMessage = 0x0200, kLastMouseMessage = 0x020E;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, kFirstMouseMessage, kLastMouseMessage, PM_REMOVE | PM_NOYIELD)) {
     }
-    return Buttons == mbYesNo ? mrNo : mrOk;
 }
+
+bool IsLeftButtonDown() noexcept { return GetKeyState(VK_LBUTTON) < 0; }
+
+bool IsRightButtonDown() noexcept { return GetKeyState(VK_RBUTTON) < 0; }
 
 }  // namespace kandrel

@@ -34,6 +34,7 @@ public:
     ui::TSize MeasureText(const std::string& Text, const ui::TFont& Font) override {
         return {static_cast<int32_t>(Text.size()) * Font.Height / 2, Font.Height};
     }
+    ui::INativeControlFactory* NativeControls() override { return NativeFactory; }
 
     ui::TPoint ScreenOrigin{1000, 500};
     std::vector<ui::TRect> Invalidated;
@@ -45,6 +46,8 @@ public:
     ui::TSize ClientSize;
     // The user's choice in an open menu; unset: dismissed.
     std::function<ui::TMenuItem*(ui::TMenuItem& Root)> ChooseMenuItem;
+    // The native controls the window offers (not owned); null: none.
+    ui::INativeControlFactory* NativeFactory = nullptr;
 };
 
 class TMemoryResources final : public ui::IResourceProvider {

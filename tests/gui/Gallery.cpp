@@ -1,5 +1,6 @@
 // kandrel-gallery OUTDIR: draws the editor's controls (panels, dials at
-// several values, switches off and on, the menu button, a speed button) in
+// several values, switches off and on, the menu button, a speed button,
+// value boxes plain and highlighted, a slider with its random segment) in
 // each of the five skins with the Win32 backend, and writes one picture per
 // skin: OUTDIR/controls-<skin>.png. Run under wine on Linux:
 //
@@ -13,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "common/JovCommon.h"
 #include "controls/JovGuiPanel.h"
 #include "controls/JovGuiStitchedDial.h"
 #include "controls/JovGuiStitchedSwitch.h"
 #include "controls/JovMenuButton.h"
+#include "controls/JovNumericInput.h"
+#include "controls/JovSlider.h"
 #include "controls/JovSpTBXSpeedButton.h"
 #include "host/win32/WindowCapture.h"
 #include "ui/Bitmap.h"
@@ -72,12 +76,12 @@ void DrawStyle(const std::string& Style, const std::string& Folder) {
 
     TGalleryWindow window;
     window.BeginLoading();
-    window.SetClientSize({440, 236});
+    window.SetClientSize({440, 284});
 
     // Panels as the editor layers them: the main panel, a band panel on it.
     auto& main = window.AddChild<controls::TJovGuiPanel>();
     main.SetParent(&window);
-    main.SetBounds(3, 4, 434, 229);
+    main.SetBounds(3, 4, 434, 277);
     main.SetAlpha(225);
     main.SetBorderRadius(5.0f);
     auto& band = main.AddChild<controls::TJovGuiPanel>();
@@ -133,6 +137,31 @@ void DrawStyle(const std::string& Style, const std::string& Folder) {
         toggle.SetValue(i == 1);
         AddLabel(band, i == 1 ? "on" : "off", toggle.Left() - 18, 134, 60, false);
     }
+    // The value boxes as the editor places them (whole numbers shown), one
+    // highlighted as while it waits for a note, and a slider with a random share.
+    const float values[] = {64.4f, 127.0f};
+    for (int i = 0; i < 2; ++i) {
+        auto& input = main.AddChild<controls::TJovNumericInput>();
+        input.SetParent(&main);
+        input.SetBounds(18 + i * 60, 234, 44, 24);
+        input.SetMaxValue(127);
+        input.SetValue(values[i]);
+        input.SetHighlight(i == 1);
+        input.SetFont({"Segoe UI", 12, true, ui::TStyleManager::GetSystemColor(ui::TSystemColor::clWindowText)});
+        input.OnGetText = [](ui::TControl&, float Value, std::string& Text) {
+            Text = std::to_string(static_cast<int>(RoundSingle(Value)));
+        };
+    }
+    auto& slider = main.AddChild<controls::TJovSlider>();
+    slider.SetParent(&main);
+    slider.SetBounds(150, 234, 200, 24);
+    slider.SetValue(60);
+    slider.SetRandom(25);
+    slider.SetUseRandom(true);
+    slider.OnGetText = [](ui::TControl&, float Value, float Random, std::string& Text) {
+        Text = std::to_string(static_cast<int>(RoundSingle(Value))) + " + " +
+               std::to_string(static_cast<int>(RoundSingle(Random)));
+    };
     window.EndLoading();
 
     const ui::win32::TPixels pixels = ui::win32::RenderOffscreen(window);

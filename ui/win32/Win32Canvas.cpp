@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "common/win32/WideText.h"
+#include "ui/win32/ColorRef.h"
 #include "ui/win32/NativeImage.h"
 
 namespace kandrel::ui::win32 {
 
 namespace {
-
-COLORREF ToColorRef(TColor Color) {
-    return static_cast<COLORREF>(RedOf(Color)) | (static_cast<COLORREF>(GreenOf(Color)) << 8) |
-           (static_cast<COLORREF>(BlueOf(Color)) << 16);
-}
 
 Gdiplus::Color ToGdiplus(TColor Color, uint8_t Alpha) {
     return Gdiplus::Color(Alpha, RedOf(Color), GreenOf(Color), BlueOf(Color));

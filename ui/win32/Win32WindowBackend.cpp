@@ -46,6 +46,15 @@ void ReleaseClass() {
     if (--gClassUsers == 0) UnregisterClassW(kClassName, Instance());
 }
 
+constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+// WS_CAPTION brings the single border; no WS_SYSMENU, WS_THICKFRAME or boxes.
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
+
+HWND CheckedParent(HWND Parent) {
+    if (Parent == nullptr) throw std::runtime_error("no parent window");
+    return Parent;
+}
+
 int16_t LowWord(LPARAM Value) { return static_cast<int16_t>(static_cast<uint16_t>(Value & 0xFFFF)); }
 int16_t HighWord(LPARAM Value) { return static_cast<int16_t>(static_cast<uint16_t>((Value >> 16) & 0xFFFF)); }
 TPoint PointOf(LPARAM LParam) { return {LowWord(LParam), HighWord(LParam)}; }
@@ -64,25 +73,43 @@ TShiftState ShiftOf(WPARAM Keys) {
 
 }  // namespace
 
-TWin32WindowBackend::TWin32WindowBackend(TWindow& Window, HWND Parent) : FWindow(&Window) {
-    if (Parent == nullptr) throw std::runtime_error("no parent window");
+TWin32WindowBackend::TWin32WindowBackend(TWindow& Window, HWND Parent)
+    : TWin32WindowBackend(Window, CheckedParent(Parent), kChildStyle, L"") {}
+
+TWin32WindowBackend::TWin32WindowBackend(TWindow& Window, const TTopLevelFrame& Frame)
+    : TWin32WindowBackend(Window, Frame.Owner, kDialogStyle, Frame.Title) {}
+
+TWin32WindowBackend::TWin32WindowBackend(TWindow& Window, HWND ParentOrOwner, DWORD Style, const std::wstring& Title)
+    : FWindow(&Window), FTopLevel((Style & WS_CHILD) == 0) {
     UseClass(&TWin32WindowBackend::WindowProc);
+    RECT outer{0, 0, Window.Width(), Window.Height()};
+    if (FTopLevel) AdjustWindowRectEx(&outer, Style, FALSE, 0);
     // The procedure finds this object through the creation parameter from the first message on.
-    HWND hwnd = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0,
-                                0, Window.Width(), Window.Height(), Parent, nullptr, Instance(), this);
+    HWND hwnd = CreateWindowExW(0, kClassName, Title.c_str(), Style, 0, 0, outer.right - outer.left,
+                                outer.bottom - outer.top, ParentOrOwner, nullptr, Instance(), this);
     if (hwnd == nullptr) {
         ReleaseClass();
         throw std::runtime_error("the editor window could not be created");
     }
     CountWindows(1);
     FCursor = LoadCursorW(nullptr, IDC_ARROW);
-    Window.SetBackend(this);
+    try {
+        FNativeControls = std::make_unique<TWin32NativeControls>(FHwnd, FFonts, Window);
+        Window.SetBackend(this);
+    } catch (...) {
+        Close();  // no destructor runs for an object that was never made
+        throw;
+    }
     ::InvalidateRect(FHwnd, nullptr, FALSE);
 }
 
-TWin32WindowBackend::~TWin32WindowBackend() {
+TWin32WindowBackend::~TWin32WindowBackend() { Close(); }
+
+void TWin32WindowBackend::Close() noexcept {
+    // The native child controls go first, with their peers, while the window is whole.
     if (FWindow != nullptr && FWindow->Backend() == this) FWindow->SetBackend(nullptr);
     FWindow = nullptr;  // messages sent while the window goes reach no control
+    FNativeControls.reset();
     if (!FWindowGone.load(std::memory_order_acquire)) DestroyWindow(FHwnd);
     ReleaseClass();
     CountWindows(-1);
@@ -120,6 +147,8 @@ LRESULT CALLBACK TWin32WindowBackend::WindowProc(HWND Hwnd, UINT Message, WPARAM
 }
 
 LRESULT TWin32WindowBackend::Handle(UINT Message, WPARAM WParam, LPARAM LParam) {
+    LRESULT result = 0;
+    if (FNativeControls && FNativeControls->ParentMessage(Message, WParam, LParam, result)) return result;
     switch (Message) {
         case WM_ERASEBKGND:
             return 1;  // the paint covers everything, from the back buffer
@@ -182,6 +211,13 @@ LRESULT TWin32WindowBackend::Handle(UINT Message, WPARAM WParam, LPARAM LParam) 
         case WM_SHOWWINDOW:
             if (WParam != FALSE && FShowHandler) FShowHandler();
             break;
+        case WM_CLOSE:
+            if (!FCloseHandler) break;
+            FCloseHandler();
+            return 0;
+        case WM_ACTIVATE:
+            if (FTopLevel && Activate(LOWORD(WParam))) return 0;
+            break;
         case kWakeMessage:
             FWakePending.store(false, std::memory_order_release);
             if (FWakeHandler) FWakeHandler();
@@ -213,6 +249,18 @@ void TWin32WindowBackend::MouseButton(UINT Message, WPARAM WParam, LPARAM LParam
             FWindow->HandleMouseDown(button, shift, point);
             break;
     }
+}
+
+bool TWin32WindowBackend::Activate(WORD State) {
+    if (!FNativeControls) return false;
+    if (State == WA_INACTIVE) {
+        FNativeControls->RememberFocus(GetFocus());
+        return false;
+    }
+    HWND target = FNativeControls->FocusTarget();
+    if (target == nullptr) return false;  // the window itself takes the focus
+    ::SetFocus(target);
+    return true;
 }
 
 void TWin32WindowBackend::Paint() {
@@ -292,8 +340,13 @@ TPoint TWin32WindowBackend::ScreenToClient(TPoint ScreenPoint) const {
 }
 
 void TWin32WindowBackend::SetClientSize(TSize Size) {
-    // Borderless: the window's size is its client area's.
-    SetWindowPos(FHwnd, nullptr, 0, 0, Size.Width, Size.Height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A child is borderless: its size is its client area's.
+    RECT outer{0, 0, Size.Width, Size.Height};
+    if (FTopLevel)
+        AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(FHwnd, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongW(FHwnd, GWL_EXSTYLE)));
+    SetWindowPos(FHwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TSize TWin32WindowBackend::MeasureText(const std::string& Text, const TFont& Font) {

@@ -1,0 +1,17 @@
+// UTF-8 texts counted in code points, as the edit boxes count caret and
+// selection positions. Malformed bytes read as U+FFFD, one per byte.
+// Pure functions: any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kandrel::ui {
+
+std::u32string Utf8ToCodePoints(std::string_view Text);
+std::string CodePointsToUtf8(std::u32string_view CodePoints);
+std::string CodePointToUtf8(char32_t CodePoint);
+int32_t CodePointCount(std::string_view Text);
+
+}  // namespace kandrel::ui
