@@ -1,5 +1,7 @@
 #include "editor/InputDialogBase.h"
 
+#include "ui/StyleManager.h"
+
 namespace kandrel::editor {
 
 namespace {
@@ -16,7 +18,8 @@ void SetUpButton(ui::TButton& Button, ui::TForm& Form, const char* Name, const c
 
 }  // namespace
 
-TInputDialogBase::TInputDialogBase(const char* AName, ui::TSize ClientSize) {
+TInputDialogBase::TInputDialogBase(const char* AName, ui::TSize ClientSize)
+    : DialogFont{"Segoe UI", 12, false, ui::TStyleManager::GetSystemColor(ui::TSystemColor::clBtnText)} {
     BeginLoading();
     Name = AName;
     SetClientSize(ClientSize);

@@ -25,7 +25,8 @@ protected:
     // The distance of the controls from the client area's edges once shown.
     static constexpr int32_t kMargin = 6;
 
-    // Starts loading; the dialog's font is Segoe UI, 12 pixels.
+    // Starts loading; the dialog's font is Segoe UI, 12 pixels, in the active
+    // skin's button-text colour (taken once, as skin colours are).
     TInputDialogBase(const char* AName, ui::TSize ClientSize);
     // Adds the buttons at their stored places. The derived dialog calls it
     // after adding its value box, which so comes first in the tab order.
@@ -33,7 +34,7 @@ protected:
     // Cancel into the bottom right corner, OK to its left, both kMargin apart.
     void PlaceButtons();
 
-    const ui::TFont DialogFont{"Segoe UI", 12, false, 0};
+    const ui::TFont DialogFont;
 };
 
 }  // namespace kandrel::editor

@@ -10,21 +10,16 @@
 
 namespace kandrel::host {
 
-TCapture CaptureClientArea(HWND Window) {
-    RECT client{};
-    if (!GetClientRect(Window, &client)) throw std::runtime_error("no such window");
-    TCapture picture;
-    picture.Width = client.right - client.left;
-    picture.Height = client.bottom - client.top;
-    if (picture.Width <= 0 || picture.Height <= 0) throw std::runtime_error("the window has no client area");
-    picture.Pixels.resize(static_cast<size_t>(picture.Width) * static_cast<size_t>(picture.Height));
+namespace {
 
-    HDC source = GetDC(Window);
-    HDC memory = CreateCompatibleDC(source);
+// Width x Height pixels of Source from (X, Y) on; false when they could not be copied.
+bool CopyPixels(HDC Source, int32_t X, int32_t Y, TCapture& Picture) {
+    Picture.Pixels.resize(static_cast<size_t>(Picture.Width) * static_cast<size_t>(Picture.Height));
+    HDC memory = CreateCompatibleDC(Source);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = picture.Width;
-    info.bmiHeader.biHeight = -picture.Height;  // top-down
+    info.bmiHeader.biWidth = Picture.Width;
+    info.bmiHeader.biHeight = -Picture.Height;  // top-down
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -33,18 +28,44 @@ TCapture CaptureClientArea(HWND Window) {
     bool copied = false;
     if (bitmap != nullptr) {
         HGDIOBJ old = SelectObject(memory, bitmap);
-        copied = BitBlt(memory, 0, 0, picture.Width, picture.Height, source, 0, 0, SRCCOPY) != FALSE;
+        copied = BitBlt(memory, 0, 0, Picture.Width, Picture.Height, Source, X, Y, SRCCOPY) != FALSE;
         GdiFlush();
         if (copied) {
             const auto* pixels = static_cast<const uint32_t*>(bits);
-            for (size_t i = 0; i < picture.Pixels.size(); ++i) picture.Pixels[i] = pixels[i] & 0x00FFFFFFu;
+            for (size_t i = 0; i < Picture.Pixels.size(); ++i) Picture.Pixels[i] = pixels[i] & 0x00FFFFFFu;
         }
         SelectObject(memory, old);
         DeleteObject(bitmap);
     }
     DeleteDC(memory);
+    return copied;
+}
+
+}  // namespace
+
+TCapture CaptureClientArea(HWND Window) {
+    RECT client{};
+    if (!GetClientRect(Window, &client)) throw std::runtime_error("no such window");
+    TCapture picture;
+    picture.Width = client.right - client.left;
+    picture.Height = client.bottom - client.top;
+    if (picture.Width <= 0 || picture.Height <= 0) throw std::runtime_error("the window has no client area");
+    HDC source = GetDC(Window);
+    const bool copied = CopyPixels(source, 0, 0, picture);
     ReleaseDC(Window, source);
     if (!copied) throw std::runtime_error("the window's pixels could not be copied");
+    return picture;
+}
+
+TCapture CaptureScreen(const RECT& Area) {
+    TCapture picture;
+    picture.Width = Area.right - Area.left;
+    picture.Height = Area.bottom - Area.top;
+    if (picture.Width <= 0 || picture.Height <= 0) throw std::runtime_error("an empty area of the screen");
+    HDC screen = GetDC(nullptr);
+    const bool copied = CopyPixels(screen, Area.left, Area.top, picture);
+    ReleaseDC(nullptr, screen);
+    if (!copied) throw std::runtime_error("the screen could not be read");
     return picture;
 }
 

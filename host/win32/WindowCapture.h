@@ -22,6 +22,9 @@ struct TCapture {
 
 // Throws std::runtime_error when the window cannot be read.
 TCapture CaptureClientArea(HWND Window);
+// What the screen shows inside Area (screen coordinates): windows as drawn,
+// with the frames the system draws. Throws std::runtime_error.
+TCapture CaptureScreen(const RECT& Area);
 // Writes Picture as a PNG file at the UTF-8 path Path. Throws std::runtime_error.
 void SavePng(const TCapture& Picture, const std::string& Path);
 // Reads the picture of an image file (PNG among others) at the UTF-8 path Path.

@@ -2,15 +2,18 @@
 // several values, switches off and on, the menu button, a speed button,
 // value boxes plain and highlighted, a slider with its random segment) in
 // each of the five skins with the Win32 backend, and writes one picture per
-// skin: OUTDIR/controls-<skin>.png. Run under wine on Linux:
+// skin: OUTDIR/controls-<skin>.png; and the two input dialogs as they show on
+// the screen, frames included: OUTDIR/dialogs-<skin>.png. Run under wine on Linux:
 //
 //     bash scripts/with-wine.sh wine build/windows/kandrel-gallery.exe docs
 #include "ui/win32/Win32Api.h"  // first: keeps the system's RGB macro away from ui::RGB
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@
 #include "controls/JovNumericInput.h"
 #include "controls/JovSlider.h"
 #include "controls/JovSpTBXSpeedButton.h"
+#include "editor/InputDlg.h"
+#include "editor/InputDlgNumeric.h"
 #include "host/win32/WindowCapture.h"
 #include "ui/Bitmap.h"
 #include "ui/GuiStitchedPNGList.h"
@@ -32,6 +37,7 @@
 #include "ui/Window.h"
 #include "ui/win32/ModuleResources.h"
 #include "ui/win32/OffscreenRender.h"
+#include "ui/win32/Win32Platform.h"
 
 namespace {
 
@@ -60,8 +66,8 @@ ui::TLabel& AddLabel(ui::TControl& Parent, const std::string& Text, int32_t X, i
     return label;
 }
 
-std::string FileName(const std::string& Style) {
-    std::string name = "controls-";
+std::string FileName(const std::string& Kind, const std::string& Style) {
+    std::string name = Kind + "-";
     for (char c : Style) name += c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name + ".png";
 }
@@ -169,8 +175,71 @@ void DrawStyle(const std::string& Style, const std::string& Folder) {
     picture.Width = pixels.Width;
     picture.Height = pixels.Height;
     picture.Pixels = pixels.Data;
-    const std::string path = Folder + "/" + FileName(Style);
+    const std::string path = Folder + "/" + FileName("controls", Style);
     host::SavePng(picture, path);
+    std::cout << path << '\n';
+}
+
+// The picture of Dialog as the screen shows it, taken from inside its own modal
+// loop once it has been drawn; the dialog is then cancelled.
+host::TCapture ShowAndCapture(ui::TForm& Dialog) {
+    static ui::TForm* current = nullptr;
+    static host::TCapture captured;
+    static int ticks = 0;
+    current = &Dialog;
+    captured = {};
+    ticks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (current == nullptr || current->Backend() == nullptr || ++ticks < 10) return;
+        auto* window = static_cast<HWND>(current->Backend()->NativeHandle());
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RECT outer{};
+        GetWindowRect(window, &outer);
+        captured = host::CaptureScreen(outer);
+        current->ModalResult = 2;
+        current = nullptr;
+    });
+    Dialog.Position = {60, 60};
+    Dialog.ShowModal(nullptr);
+    KillTimer(nullptr, timer);
+    if (captured.Pixels.empty()) throw std::runtime_error("a dialog did not show");
+    return captured;
+}
+
+// Both input dialogs side by side on the skin's button-face colour.
+void DrawDialogs(const std::string& Style, const std::string& Folder) {
+    ui::TStyleManager::SetActiveStyle(Style);
+    const ui::win32::TWin32PlatformUse platform;
+    editor::TfrmInputDlg text;
+    text.SetCaption("Save Preset");
+    text.lblPrompt.SetCaption("Preset name:");
+    text.txtValue.SetText("Soft hands");
+    editor::TfrmInputDlgNumeric number;
+    number.SetCaption("MIDI Set CC");
+    number.SetPrompt("Controller number:");
+    number.txtNumeric.SetDecimals(0);
+    number.txtNumeric.SetValue(64);
+    const host::TCapture pictures[] = {ShowAndCapture(text), ShowAndCapture(number)};
+
+    constexpr int32_t kGap = 12;
+    host::TCapture sheet;
+    sheet.Width = kGap;
+    for (const host::TCapture& p : pictures) {
+        sheet.Width += p.Width + kGap;
+        sheet.Height = std::max(sheet.Height, p.Height + 2 * kGap);
+    }
+    sheet.Pixels.assign(static_cast<size_t>(sheet.Width) * static_cast<size_t>(sheet.Height),
+                        ui::TStyleManager::GetSystemColor(ui::TSystemColor::clBtnFace));
+    int32_t left = kGap;
+    for (const host::TCapture& p : pictures) {
+        for (int32_t y = 0; y < p.Height; ++y)
+            for (int32_t x = 0; x < p.Width; ++x)
+                sheet.Pixels[static_cast<size_t>(y + kGap) * static_cast<size_t>(sheet.Width) +
+                             static_cast<size_t>(left + x)] = p.At(x, y);
+        left += p.Width + kGap;
+    }
+    const std::string path = Folder + "/" + FileName("dialogs", Style);
+    host::SavePng(sheet, path);
     std::cout << path << '\n';
 }
 
@@ -182,7 +251,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        for (const ui::TStyleScheme& style : ui::BuiltInStyles()) DrawStyle(style.Name, argv[1]);
+        for (const ui::TStyleScheme& style : ui::BuiltInStyles()) {
+            DrawStyle(style.Name, argv[1]);
+            DrawDialogs(style.Name, argv[1]);
+        }
     } catch (const std::exception& error) {
         std::cerr << "kandrel-gallery: " << error.what() << '\n';
         return 1;

@@ -21,41 +21,6 @@ using namespace kandrel;
 constexpr wchar_t kOwnerClass[] = L"KandrelMessageBoxPictureOwner";
 constexpr wchar_t kBoxCaption[] = L"Save Preset";
 
-// What the screen shows inside Area, read back from the screen's device context.
-host::TCapture CaptureScreen(const RECT& Area) {
-    host::TCapture picture;
-    picture.Width = Area.right - Area.left;
-    picture.Height = Area.bottom - Area.top;
-    picture.Pixels.resize(static_cast<size_t>(picture.Width) * static_cast<size_t>(picture.Height));
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = picture.Width;
-    info.bmiHeader.biHeight = -picture.Height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool copied = false;
-    if (bitmap != nullptr) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        copied = BitBlt(memory, 0, 0, picture.Width, picture.Height, screen, Area.left, Area.top, SRCCOPY) != FALSE;
-        GdiFlush();
-        if (copied) {
-            const auto* pixels = static_cast<const uint32_t*>(bits);
-            for (size_t i = 0; i < picture.Pixels.size(); ++i) picture.Pixels[i] = pixels[i] & 0x00FFFFFFu;
-        }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    if (!copied) throw std::runtime_error("the screen could not be read");
-    return picture;
-}
-
 struct TPictureJob {
     HWND Owner = nullptr;
     std::string Path;
@@ -75,7 +40,7 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
         RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         RECT owner{};
         GetWindowRect(gJob->Owner, &owner);
-        host::SavePng(CaptureScreen(owner), gJob->Path);
+        host::SavePng(host::CaptureScreen(owner), gJob->Path);
         gJob->Written = true;
     } catch (const std::exception& error) {
         gJob->Error = error.what();
