@@ -1,5 +1,7 @@
 #include "ui/Platform.h"
 
+#include <atomic>
+
 #include "ui/Form.h"
 #include "ui/HeadlessPlatform.h"
 
@@ -12,7 +14,8 @@ THeadlessPlatform& DefaultPlatform() {
     return platform;
 }
 
-IPlatform* gInstalled = nullptr;
+// Installed and read on user-interface threads, of which a host may run several.
+std::atomic<IPlatform*> gInstalled{nullptr};
 
 class THeadlessModalWindow final : public IModalWindow {
 public:
@@ -39,13 +42,12 @@ private:
 
 }  // namespace
 
-IPlatform& Platform() { return gInstalled != nullptr ? *gInstalled : DefaultPlatform(); }
-
-IPlatform* SetPlatform(IPlatform* Platform) {
-    IPlatform* previous = gInstalled;
-    gInstalled = Platform;
-    return previous;
+IPlatform& Platform() {
+    IPlatform* installed = gInstalled.load(std::memory_order_acquire);
+    return installed != nullptr ? *installed : DefaultPlatform();
 }
+
+IPlatform* SetPlatform(IPlatform* Platform) { return gInstalled.exchange(Platform, std::memory_order_acq_rel); }
 
 std::unique_ptr<IModalWindow> THeadlessPlatform::CreateModalWindow(TForm& Form, TWindow* /*Owner*/) {
     return std::make_unique<THeadlessModalWindow>(*this, Form);
