@@ -5,29 +5,39 @@
 
 namespace kandrel::editor {
 
+namespace {
+// How often the window looks into the mailbox when the host sends no idle calls.
+constexpr uint32_t kDeliveryIntervalMs = 20;
+}  // namespace
+
 TModuleEditorLink::TModuleEditorLink(std::unique_ptr<TfrmVSTEditorBase> Form, void* ParentWindow)
     : FForm(std::move(Form)) {
     FNative = ui::win32::CreateChildWindow(*FForm, ParentWindow);
-    FNative->SetWakeHandler([this] { DeliverPosted(); });
+    FDeliveryTimer = std::make_unique<ui::TTimer>(*FForm);
+    FDeliveryTimer->SetInterval(kDeliveryIntervalMs);
+    FDeliveryTimer->OnTimer = [this](ui::TTimer&) { DeliverPosted(); };
     FNative->SetShowHandler([this] { FForm->Show(); });
     FForm->Show();
 }
 
 TModuleEditorLink::~TModuleEditorLink() {
     FNative.reset();
+    FDeliveryTimer.reset();
     FForm->CloseForm();
 }
 
 void TModuleEditorLink::UpdateControls() { FForm->UpdateControls(); }
 
+void TModuleEditorLink::Idle() { DeliverPosted(); }
+
 void TModuleEditorLink::UpdatePresetName() { FForm->UpdatePresetName(); }
 
 void TModuleEditorLink::ShowInfo(std::string_view Text) {
-    if (FMailbox.PostInfo(Text)) FNative->Wake();
+    FMailbox.PostInfo(Text);
 }
 
 void TModuleEditorLink::NoteLearned(int32_t Note) {
-    if (FMailbox.PostNote(Note)) FNative->Wake();
+    FMailbox.PostNote(Note);
 }
 
 void TModuleEditorLink::DeliverPosted() {

@@ -1,7 +1,10 @@
 // What the module holds while its editor is open: the editor window, the
 // native window that shows it inside the host's window, and the mailbox that
-// carries the processing thread's notifications over to the window's thread
-// (a posted wake, no control touched from the processing thread).
+// carries the processing thread's notifications over to the window's thread.
+// The processing thread only writes the mailbox (no system call, not even a
+// posted message); the user-interface thread empties it from the window's own
+// timer and at every host idle call, so a notice shows within a few tens of
+// milliseconds whatever the host does.
 //
 // Threads: ShowInfo and NoteLearned from the processing thread (the module's
 // editor gate guarantees the link outlives those calls); everything else on
@@ -13,6 +16,7 @@
 
 #include "editor/EditorMailbox.h"
 #include "editor/VSTEditorBase.h"
+#include "ui/Timer.h"
 #include "ui/win32/NativeWindow.h"
 #include "vst2/ModuleEditor.h"
 
@@ -30,6 +34,7 @@ public:
     TfrmVSTEditorBase& Form() const { return *FForm; }
 
     void UpdateControls() override;
+    void Idle() override;
     void UpdatePresetName() override;
     void ShowInfo(std::string_view Text) override;
     void NoteLearned(int32_t Note) override;
@@ -40,6 +45,7 @@ private:
 
     std::unique_ptr<TfrmVSTEditorBase> FForm;
     TEditorMailbox FMailbox;
+    std::unique_ptr<ui::TTimer> FDeliveryTimer;  // goes before the form it belongs to
     std::unique_ptr<ui::win32::INativeWindow> FNative;  // declared last: goes first
 };
 

@@ -1,6 +1,6 @@
 // TForm: a window that is shown on its own as a modal dialog (a top-level
-// window with a fixed frame and no system menu, made by the platform,
-// Platform.h). Its caller sets Position before ShowModal; ShowModal runs
+// window with a fixed frame, or none when Frameless, and no system menu,
+// made by the platform, Platform.h). Its caller sets Position before ShowModal; ShowModal runs
 // FormShow once the window exists, then the platform's modal loop until
 // ModalResult is not 0, and answers ModalResult.
 //
@@ -31,6 +31,9 @@ public:
     void SetCaption(const std::string& Value) { FCaption = Value; }
     // Background colour of the client area.
     TColor Color = 0;
+    // Set before ShowModal: the window gets no frame and no caption bar (its
+    // outer size is its client size), for dialogs that draw their own edge.
+    bool Frameless = false;
 
     // Non-zero ends the modal loop with that result.
     int32_t ModalResult = mrNone;

@@ -1,5 +1,5 @@
 // The platform of the native tests and of windows without a backend: an
-// in-memory clipboard, the recording canvas's text metric (each character
+// in-memory clipboard, warning beep, pointer and click log, the recording canvas's text metric (each character
 // Font.Height / 2 wide, the line Font.Height high), pauses that only count,
 // and modal windows that run RunModalScript instead of a message loop.
 // User-interface thread only.
@@ -22,6 +22,10 @@ public:
     void SetClipboardText(const std::string& Text) override { Clipboard = Text; }
     TSize MeasureText(const std::string& Text, const TFont& Font) override;
     void Pause(uint32_t Milliseconds) override { Paused.push_back(Milliseconds); }
+    bool WarningBeep() override { return Beep; }
+    void SetWarningBeep(bool On) override { Beep = On; }
+    TPoint CursorPos() override { return Cursor; }
+    void SendMouseClick(TMouseButton Button) override { SentClicks.push_back(Button); }
 
     std::string Clipboard;
     std::vector<uint32_t> Paused;
@@ -33,6 +37,10 @@ public:
     TSize FrameExtra{0, 0};
     // Every modal window's outer top-left corner when it ran.
     std::vector<TPoint> ModalPositions;
+    // The warning beep's setting, the pointer's position and the clicks sent.
+    bool Beep = true;
+    TPoint Cursor;
+    std::vector<TMouseButton> SentClicks;
 };
 
 // Installs a THeadlessPlatform for the lifetime of this object (tests).

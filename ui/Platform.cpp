@@ -22,7 +22,8 @@ public:
     THeadlessModalWindow(THeadlessPlatform& Platform, TForm& Form) : FPlatform(Platform), FForm(Form) {}
 
     TWindowGeometry Geometry() const override {
-        const TSize outer{FForm.Width() + FPlatform.FrameExtra.Width, FForm.Height() + FPlatform.FrameExtra.Height};
+        const TSize frame = FForm.Frameless ? TSize{} : FPlatform.FrameExtra;
+        const TSize outer{FForm.Width() + frame.Width, FForm.Height() + frame.Height};
         return {FPosition, outer};
     }
     void MoveTo(TPoint ScreenPoint) override { FPosition = ScreenPoint; }

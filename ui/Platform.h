@@ -5,7 +5,9 @@
 //   with a fixed dialog frame, placed by its caller, run modally with its
 //   owner disabled;
 // - the clipboard's text;
-// - measuring text outside any window (GetTextWidth).
+// - measuring text outside any window (GetTextWidth);
+// - the system's warning beep, the pointer's position and synthesised clicks
+//   (the preset browser's click-outside rule).
 //
 // A backend installs its platform with SetPlatform; until then, and in the
 // native tests, the headless platform answers: an in-memory clipboard, the
@@ -69,6 +71,17 @@ public:
     virtual TSize MeasureText(const std::string& Text, const TFont& Font) = 0;
     // Waits Milliseconds (InputNumber's pause before asking again).
     virtual void Pause(uint32_t Milliseconds) = 0;
+    // The system-wide warning beep: whether it sounds, and switching it for
+    // the running session (announced to other programs, not stored in the
+    // user's profile).
+    virtual bool WarningBeep() = 0;
+    virtual void SetWarningBeep(bool On) = 0;
+    // The mouse pointer's screen position.
+    virtual TPoint CursorPos() = 0;
+    // Sends a press and release of Button at the pointer's position, as if the
+    // user clicked there; it reaches whatever window lies under the pointer
+    // once the calling thread reads input again.
+    virtual void SendMouseClick(TMouseButton Button) = 0;
 };
 
 // The platform in use: the one installed last, else the headless platform.

@@ -12,6 +12,9 @@ public:
     virtual ~IModuleEditor() = default;
     // User-interface thread (host idle): refresh every control from the values.
     virtual void UpdateControls() = 0;
+    // User-interface thread (host idle, before UpdateControls): deliver what
+    // ShowInfo and NoteLearned handed over since the last delivery.
+    virtual void Idle() {}
     // User-interface thread: the preset name changed.
     virtual void UpdatePresetName() = 0;
     // Processing thread: the editor copies the text and shows it on its own thread.

@@ -117,6 +117,8 @@ TEST(EditorLifetime, ProcessingThreadNotificationsArriveInOrderOnTheWindowThread
     ShowWindow(editor, SW_SHOW);
     EXPECT_EQ(shown.Updates, 2) << "and so does showing it again";
 
+    Pump(50ms);
+    GetQueueStatus(QS_POSTMESSAGE);  // from here on, new posted messages show in the high word
     std::thread processing([&link] {
         link.ShowInfo("Band1 Active = CC# 7");
         link.NoteLearned(60);
@@ -124,12 +126,20 @@ TEST(EditorLifetime, ProcessingThreadNotificationsArriveInOrderOnTheWindowThread
     });
     processing.join();
     EXPECT_TRUE(shown.Received.empty()) << "nothing is delivered on the processing thread";
+    EXPECT_EQ(HIWORD(GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE, 0u)
+        << "the processing thread posts no window message";
     Pump(2s, [&shown] { return shown.Received.size() == 3; });
     ASSERT_EQ(shown.Received.size(), 3u);
     EXPECT_EQ(shown.Received[0], "info Band1 Active = CC# 7");
     EXPECT_EQ(shown.Received[1], "note 60");
     EXPECT_EQ(shown.Received[2], "info " + std::string(editor::TEditorMailbox::kTextBytes, 'x'));
     for (DWORD thread : shown.Threads) EXPECT_EQ(thread, GetCurrentThreadId());
+
+    // A host idle call delivers at once, without waiting for the window's timer.
+    std::thread([&link] { link.NoteLearned(61); }).join();
+    link.Idle();
+    ASSERT_EQ(shown.Received.size(), 4u);
+    EXPECT_EQ(shown.Received[3], "note 61");
 }
 
 TEST(EditorLifetime, ClosingWhileTheProcessingThreadCallsInIsSafe) {

@@ -14,12 +14,6 @@ class INativeWindow : public IWindowBackend {
 public:
     // The native window handle (an HWND).
     virtual void* Handle() const = 0;
-    // Any thread: asks the user-interface thread to run the wake handler soon.
-    // Wakes that arrive before the handler has run may be merged into one run.
-    // Allocates nothing; a single posted message.
-    virtual void Wake() noexcept = 0;
-    // User-interface thread: what a wake runs.
-    virtual void SetWakeHandler(std::function<void()> Handler) = 0;
     // User-interface thread: what runs each time the window itself is shown
     // again after being hidden (showing the host's window that holds it does
     // not count: the system tells only the window whose state changes).

@@ -35,6 +35,14 @@ private:
     HWND FWindow;
 };
 
+// A frameless form's window: a bare popup whose outer size is the form's
+// client size.
+void RemoveFrame(HWND Hwnd, TSize ClientSize) {
+    SetWindowLongPtrW(Hwnd, GWL_STYLE, static_cast<LONG_PTR>(WS_POPUP | WS_CLIPCHILDREN));
+    SetWindowPos(Hwnd, nullptr, 0, 0, ClientSize.Width, ClientSize.Height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 }  // namespace
 
 TWindowGeometry GeometryOfHandle(HWND Hwnd) {
@@ -49,6 +57,7 @@ TWin32ModalWindow::TWin32ModalWindow(TForm& Form, TWindow* Owner) : FForm(Form),
     const TTopLevelFrame frame{FOwner, kandrel::win32::Widen(Form.Caption())};
     FBackend = std::make_unique<TWin32WindowBackend>(Form, frame);
     FBackend->SetCloseHandler([this] { FForm.ModalResult = kCancel; });
+    if (Form.Frameless) RemoveFrame(FBackend->Hwnd(), {Form.Width(), Form.Height()});
 }
 
 TWin32ModalWindow::~TWin32ModalWindow() = default;

@@ -93,6 +93,32 @@ public:
 
     void Pause(uint32_t Milliseconds) override { Sleep(Milliseconds); }
 
+    bool WarningBeep() override {
+        BOOL on = TRUE;
+        if (!SystemParametersInfoW(SPI_GETBEEP, 0, &on, 0)) return true;
+        return on != FALSE;
+    }
+
+    void SetWarningBeep(bool On) override {
+        SystemParametersInfoW(SPI_SETBEEP, On ? TRUE : FALSE, nullptr, SPIF_SENDCHANGE);
+    }
+
+    TPoint CursorPos() override {
+        POINT p{0, 0};
+        GetCursorPos(&p);
+        return {p.x, p.y};
+    }
+
+    void SendMouseClick(TMouseButton Button) override {
+        const bool right = Button == TMouseButton::mbRight;
+        INPUT inputs[2]{};
+        inputs[0].type = INPUT_MOUSE;
+        inputs[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+        inputs[1].type = INPUT_MOUSE;
+        inputs[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+        SendInput(2, inputs, sizeof(INPUT));
+    }
+
 private:
     std::mutex FLock;  // the fonts, shared by every user-interface thread
     TFontCache FFonts;

@@ -14,8 +14,6 @@ namespace kandrel::ui::win32 {
 namespace {
 
 constexpr const wchar_t* kClassName = L"KandrelEditorWindow";
-// Posted by Wake; carries nothing, the owner keeps what is to be done.
-constexpr UINT kWakeMessage = WM_APP + 0x2B1;
 
 // Windows registered by a library stay registered after it is unloaded, so
 // the class lives exactly as long as one of our windows does. Hosts may open
@@ -218,10 +216,6 @@ LRESULT TWin32WindowBackend::Handle(UINT Message, WPARAM WParam, LPARAM LParam) 
         case WM_ACTIVATE:
             if (FTopLevel && Activate(LOWORD(WParam))) return 0;
             break;
-        case kWakeMessage:
-            FWakePending.store(false, std::memory_order_release);
-            if (FWakeHandler) FWakeHandler();
-            return 0;
         default:
             break;
     }
@@ -287,12 +281,6 @@ void TWin32WindowBackend::PaintInto(HDC Target, const RECT& Area) {
         FWindow->HandlePaint(canvas);
     }
     BitBlt(Target, area.Left, area.Top, area.Width(), area.Height(), FBuffer.Dc(), area.Left, area.Top, SRCCOPY);
-}
-
-void TWin32WindowBackend::Wake() noexcept {
-    if (FWindowGone.load(std::memory_order_acquire) || FWakePending.exchange(true, std::memory_order_acq_rel))
-        return;
-    if (!PostMessageW(FHwnd, kWakeMessage, 0, 0)) FWakePending.store(false, std::memory_order_release);
 }
 
 void TWin32WindowBackend::InvalidateRect(const TRect& Rect) {

@@ -11,8 +11,7 @@
 // procedure. While a backend exists the Win32 platform is installed
 // (Win32Platform.h).
 //
-// Threads: Wake may be called from any thread; everything else on the thread
-// that created the window (the user-interface thread).
+// Threads: the thread that created the window (the user-interface thread).
 #pragma once
 
 #include <atomic>
@@ -58,8 +57,6 @@ public:
 
     // --- INativeWindow
     void* Handle() const override { return FHwnd; }
-    void Wake() noexcept override;
-    void SetWakeHandler(std::function<void()> Handler) override { FWakeHandler = std::move(Handler); }
     void SetShowHandler(std::function<void()> Handler) override { FShowHandler = std::move(Handler); }
 
     // --- IWindowBackend
@@ -101,11 +98,9 @@ private:
     bool FTopLevel;
     bool FTrackingLeave = false;
     bool FReleasingCapture = false;
-    std::atomic<bool> FWakePending{false};
     // Set when the system destroyed the window first (a host that destroys its
     // frame before closing the editor): its handle must not be used again.
     std::atomic<bool> FWindowGone{false};
-    std::function<void()> FWakeHandler;
     std::function<void()> FShowHandler;
     std::function<void()> FCloseHandler;
 };
