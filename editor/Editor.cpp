@@ -15,6 +15,9 @@ namespace {
 constexpr ui::TColor kSilver = ui::RGB(192, 192, 192);
 constexpr int32_t kBandLeft = 10, kBandStep = 126, kBandTop = 49, kBandWidth = 120, kBandHeight = 242;
 constexpr float kInputWheelStep = 0.4f;
+// A dial turns its whole range over 600 pixels of drag; a wheel notch is 0.2 % of it.
+constexpr float kDialScrollRange = 600.0f;
+constexpr float kDialWheelStep = 0.2f;
 
 // The band's parameters: the name after "Band<n> ", and the control that shows it.
 struct TBandBinding {
@@ -73,6 +76,9 @@ void PlaceDial(controls::TJovGuiStitchedDial& Dial, ui::TControl& Parent, ui::TG
     Dial.SetBounds(Left, 187, 48, 48);
     Dial.SetImageList(&Strips);
     Dial.SetImageIndex(Strip);
+    Dial.SetTransparent(true);
+    Dial.SetScrollRange(kDialScrollRange);
+    Dial.SetWheelStep(kDialWheelStep);
     Dial.SetMin(Min);
     Dial.SetMax(Max);
     Dial.SetDefaultValue(0);
@@ -144,6 +150,7 @@ void TfrmEditor::BuildBand(int32_t Band) {
     b.switchBand.SetBounds(8, 9, 24, 24);
     b.switchBand.SetImageList(&GuiStitchedPNGList);
     b.switchBand.SetImageIndex(kStripSwitch);
+    b.switchBand.SetTransparent(true);
     b.switchBand.SetValue(false);
 
     PlaceLabel(b.lblBand, b.panBand, "Band " + number, 15, 40, 13, 53, 24);

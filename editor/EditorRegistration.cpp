@@ -4,9 +4,9 @@
 // are stored here; nothing of GDI+ or of any window starts while loading.
 #include <memory>
 
+#include "editor/Editor.h"
 #include "editor/ModuleEditorLink.h"
 #include "editor/UiStyleManager.h"
-#include "editor/VSTEditorBase.h"
 #include "plugin/StyleManager.h"
 #include "plugin/VSTPluginBaseDM.h"
 #include "ui/win32/ModuleResources.h"
@@ -23,7 +23,7 @@ std::unique_ptr<vst2::IModuleEditor> CreateModuleEditor(vst2::TVSTModule& Module
     // Texts are measured the Win32 way while the form is built, before its
     // window exists (the window's backend keeps the platform installed after).
     const ui::win32::TWin32PlatformUse platform;
-    auto form = MakeEditorForm<TfrmVSTEditorBase>(*plugin, ui::win32::PluginResources());
+    auto form = MakeEditorForm<TfrmEditor>(*plugin, ui::win32::PluginResources());
     return std::make_unique<TModuleEditorLink>(std::move(form), ParentWindow);
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+
+#include "common/ModalLoops.h"
 
 namespace kandrel::editor {
 
@@ -21,9 +24,31 @@ TModuleEditorLink::TModuleEditorLink(std::unique_ptr<TfrmVSTEditorBase> Form, vo
 }
 
 TModuleEditorLink::~TModuleEditorLink() {
-    FNative.reset();
     FDeliveryTimer.reset();
-    FForm->CloseForm();
+    const size_t level = ModalLevelOf(FNative->Handle());
+    if (level == 0) {
+        DestroyWindows(std::move(FNative), std::move(FForm));
+        return;
+    }
+    FForm->MarkClosing();
+    FNative->Hide();
+    EndModalLoops(level);
+    // Raw pointers, so that an action that cannot be stored leaks the windows
+    // instead of freeing them under the running loops.
+    auto* native = FNative.release();
+    auto* form = FForm.release();
+    WhenModalDepthBelow(level, [native, form] {
+        DestroyWindows(std::unique_ptr<ui::win32::INativeWindow>(native), std::unique_ptr<TfrmVSTEditorBase>(form));
+    });
+}
+
+void TModuleEditorLink::DestroyWindows(std::unique_ptr<ui::win32::INativeWindow> Native,
+                                       std::unique_ptr<TfrmVSTEditorBase> Form) noexcept {
+    Native.reset();
+    try {
+        Form->CloseForm();
+    } catch (...) {
+    }
 }
 
 void TModuleEditorLink::UpdateControls() { FForm->UpdateControls(); }

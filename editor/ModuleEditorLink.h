@@ -6,6 +6,13 @@
 // timer and at every host idle call, so a notice shows within a few tens of
 // milliseconds whatever the host does.
 //
+// Modal parts of the window (popup menus, dialogs, message boxes) run their
+// own message loops inside a host call, and the host may close the editor from
+// inside them (common/ModalLoops.h). Closing while one runs over the window
+// hides the window, ends those loops and marks the window as closing; the
+// window and its native window are destroyed only once the outermost of them
+// has returned, so that none returns into freed memory.
+//
 // Threads: ShowInfo and NoteLearned from the processing thread (the module's
 // editor gate guarantees the link outlives those calls); everything else on
 // the user-interface thread.
@@ -28,7 +35,8 @@ public:
     // then runs its FormShow, and again whenever the window is shown after
     // being hidden. Throws std::runtime_error when the native window cannot be made.
     TModuleEditorLink(std::unique_ptr<TfrmVSTEditorBase> Form, void* ParentWindow);
-    // Destroys the native window first (no more messages), then the editor window.
+    // Destroys the native window first (no more messages), then the editor
+    // window; later, as described above, while a modal part runs over it.
     ~TModuleEditorLink() override;
 
     TfrmVSTEditorBase& Form() const { return *FForm; }
@@ -42,6 +50,9 @@ public:
 
 private:
     void DeliverPosted();
+    // Destroys what DestroyWindows is given, in the order the destructor uses.
+    static void DestroyWindows(std::unique_ptr<ui::win32::INativeWindow> Native,
+                               std::unique_ptr<TfrmVSTEditorBase> Form) noexcept;
 
     std::unique_ptr<TfrmVSTEditorBase> FForm;
     TEditorMailbox FMailbox;

@@ -42,6 +42,12 @@ public:
     // The window has been shown: FormShow.
     void Show() { FormShow(); }
 
+    // The liveness token of the window: true once the host closed it while a
+    // modal part ran over it. The window then still exists until that part
+    // has returned, but code after a modal call must not act on it any more.
+    bool Closing() const { return FClosing; }
+    void MarkClosing() { FClosing = true; }
+
     // The window's owner, the plug-in module.
     TVSTPluginBase& Module() const { return FModule; }
 
@@ -78,6 +84,7 @@ private:
     TVSTPluginBase& FModule;
     bool FCreated = false;
     bool FClosed = false;
+    bool FClosing = false;
 };
 
 // Constructs a T (a TfrmVSTEditorBase) with Args and runs its CreateForm.

@@ -281,7 +281,7 @@ void TfrmVSTEditorMenu::MidiCCRemoveItemClick(const std::string& ParameterName, 
 }
 
 void TfrmVSTEditorMenu::ddmMenu_InitClick() {
-    if (MessageBox("Initialize preset?", "Init", TMsgDlgType::Confirmation, mbYesNo) == mrNo) return;
+    if (MessageBox("Initialize preset?", "Init", TMsgDlgType::Confirmation, mbYesNo) == mrNo || Closing()) return;
     Module().LoadInitPreset();
     UpdateControls();
 }
@@ -295,7 +295,9 @@ void TfrmVSTEditorMenu::ShowPresetBrowser() {
     const ui::TRect bounds = ui::TRect::FromBounds(origin.X + (ClientRect().Width() - width) / 2,
                                                    origin.Y + (ClientRect().Height() - height) / 2, width, height);
     std::string fileName;
-    if (PresetBrowser(bounds, module.PresetsFolder, module.PresetName, fileName)) {
+    const bool chosen = PresetBrowser(bounds, module.PresetsFolder, module.PresetName, fileName);
+    if (Closing()) return;  // the host closed the window while the browser was open
+    if (chosen) {
         TMemoryStreamChunk chunk;
         bool read = false;
         try {
@@ -318,14 +320,15 @@ void TfrmVSTEditorMenu::ShowPresetBrowser() {
 void TfrmVSTEditorMenu::SavePresetAs() {
     TVSTPluginBase& module = Module();
     std::string name = module.PresetName;
-    if (!AskText("Save Preset", "Name", name, 50)) return;
+    if (!AskText("Save Preset", "Name", name, 50) || Closing()) return;
     try {
         name = CleanFileName(name);
         const std::string path = module.PresetsFolder + name + std::string(kPresetFileExtension);
         // The old file is not deleted first: the new one replaces it only once
         // it is complete, so a failed write leaves the user's preset intact.
         if (SafeFileExists(path) &&
-            MessageBox("Overwrite existing preset?", "Preset Exists", TMsgDlgType::Confirmation, mbYesNo) == mrNo)
+            (MessageBox("Overwrite existing preset?", "Preset Exists", TMsgDlgType::Confirmation, mbYesNo) == mrNo ||
+             Closing()))
             return;
         TMemoryStreamChunk chunk;
         module.SetPresetName(name);

@@ -207,6 +207,8 @@ std::unique_ptr<TVSTModule> CreatePluginModule();
 
 // Retires a module on effClose: its record's entries become inert, the module
 // is destroyed, and the record itself stays valid (inert) until the library unloads.
+// Inside a modal loop of this thread (common/ModalLoops.h) the editor closes at
+// once and the module is destroyed once the loops have returned.
 void CloseModule(TVSTModule* Module) noexcept;
 
 }  // namespace vst2

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/JovCommon.h"
+#include "common/ModalLoops.h"
 #include "common/win32/WideText.h"
 
 namespace kandrel {
@@ -72,7 +73,11 @@ struct TBoxSetup {
     bool Question = false;
     int DefaultButton = IDOK;
     HWND Box = nullptr;  // set once the box has been found
+    bool EndAsked = false;  // ended before it was found: ends as soon as it is
 };
+
+// Ends the box unanswered: a question as No, any other box as OK.
+void EndBox(const TBoxSetup& Setup) { EndDialog(Setup.Box, Setup.Question ? IDNO : IDOK); }
 
 // The box being shown on this thread; a box shown while another is open
 // (from a timer, say) stacks its own setup over the outer one.
@@ -139,6 +144,7 @@ LRESULT CALLBACK OnMessageHandled(int Code, WPARAM WParam, LPARAM LParam) {
         }
         // Return chooses the first button even when the focus has left it.
         SendMessageW(box, DM_SETDEFID, static_cast<WPARAM>(setup->DefaultButton), 0);
+        if (setup->EndAsked) EndBox(*setup);
     }
     return CallNextHookEx(nullptr, Code, WParam, LParam);
 }
@@ -181,6 +187,13 @@ int32_t ShowMessageBox(const void* Owner, const std::string& Text, const std::st
         const std::wstring text = win32::Widen(Text);
         const std::wstring caption = win32::Widen(MessageBoxCaption(Title));
         TBoxHook hook(setup);
+        // Whoever closes the owner while the box is open ends it unanswered.
+        const TModalLoop loop(Owner, [&setup] {
+            if (setup.Box != nullptr)
+                EndBox(setup);
+            else
+                setup.EndAsked = true;
+        });
         closed = MessageBoxW(owner, text.c_str(), caption.c_str(), BoxStyle(Kind, Buttons));
     } catch (...) {
     }

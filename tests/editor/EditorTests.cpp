@@ -79,6 +79,12 @@ TEST_F(EditorTest, LayoutFollowsTheBandNumber) {
         EXPECT_EQ(b.dialRandom.Max(), 200);
         EXPECT_EQ(b.inputRangeTo.MaxValue(), 127);
         EXPECT_FLOAT_EQ(b.inputRangeFrom.WheelStep(), 0.4f);
+        for (const controls::TJovGuiStitchedDial* dial : {&b.dialScale, &b.dialRandom}) {
+            EXPECT_TRUE(dial->Transparent()) << "the band panel shows around the dial";
+            EXPECT_FLOAT_EQ(dial->ScrollRange(), 600.0f);
+            EXPECT_FLOAT_EQ(dial->WheelStep(), 0.2f);
+        }
+        EXPECT_TRUE(b.switchBand.Transparent());
     }
 }
 

@@ -17,8 +17,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int32_t kWidth = 531;
-constexpr int32_t kHeight = 396;
+constexpr int32_t kWidth = 650;
+constexpr int32_t kHeight = 349;
+// The heading strip across the top; the main panel starts 4 pixels below it.
+constexpr int32_t kHeadingHeight = 41;
+constexpr int32_t kMainTop = 45;
 
 class EditorWindow : public ::testing::Test {
 protected:
@@ -41,7 +44,7 @@ protected:
     host::THostFrame Frame;
 };
 
-TEST_F(EditorWindow, OpensAsABorderlessChildWithTheTiledBackgroundAndTheTranslucentPanel) {
+TEST_F(EditorWindow, OpensAsABorderlessChildWithTheTiledBackgroundAndTheTranslucentMainPanel) {
     vst2::ERect* rect = nullptr;
     EXPECT_EQ(GetRect(rect), 0);
     EXPECT_EQ(rect, nullptr);
@@ -74,23 +77,27 @@ TEST_F(EditorWindow, OpensAsABorderlessChildWithTheTiledBackgroundAndTheTransluc
     ASSERT_EQ(shot.Width, kWidth);
     ASSERT_EQ(shot.Height, kHeight);
 
-    // The panel leaves 3 pixels at the left, right and bottom and 4 at the top:
-    // there the tile shows as it is, continuing from the window's corner.
+    // Below the heading the main panel leaves 3 pixels at the left, right and
+    // bottom and 4 at the top: there the tile shows as it is, continuing from
+    // the window's corner.
     int32_t wrongMargin = 0;
-    for (int32_t y = 0; y < kHeight; ++y)
+    for (int32_t y = kHeadingHeight; y < kHeight; ++y)
         for (int32_t x = 0; x < kWidth; ++x) {
-            const bool margin = x < 3 || x >= kWidth - 3 || y < 4 || y >= kHeight - 3;
+            const bool margin = x < 3 || x >= kWidth - 3 || y < kMainTop || y >= kHeight - 3;
             if (margin && shot.At(x, y) != TileColor(x, y)) ++wrongMargin;
         }
     EXPECT_EQ(wrongMargin, 0);
 
-    // Inside (clear of the rounded corners) the panel's colour lies over the
-    // tile at opacity 220.
+    // Where no control lies on it (beside the filter buttons, right of the
+    // band panels) the main panel's colour lies over the tile at opacity 225.
     const ui::TColor panel = CarbonPanelColor();
     int32_t worst = 0;
-    for (int32_t y = 10; y < kHeight - 10; y += 7)
-        for (int32_t x = 10; x < kWidth - 10; x += 5)
-            worst = std::max(worst, ColorDistance(shot.At(x, y), Blend(TileColor(x, y), panel, 220)));
+    for (int32_t y = 52; y < 90; y += 3)
+        for (int32_t x = 400; x < 640; x += 5)
+            worst = std::max(worst, ColorDistance(shot.At(x, y), Blend(TileColor(x, y), panel, 225)));
+    for (int32_t y = 100; y < 330; y += 7)
+        for (int32_t x = 641; x < 644; ++x)
+            worst = std::max(worst, ColorDistance(shot.At(x, y), Blend(TileColor(x, y), panel, 225)));
     EXPECT_LE(worst, 2);
 
     // A partial repaint continues the pattern exactly.

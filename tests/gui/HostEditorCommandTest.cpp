@@ -28,25 +28,25 @@ TEST(HostEditorCommand, TakesAScreenshotOfTheEditorsSizeAndCloses) {
     const TRunResult run = RunHost(
         {"editor", host::PluginPathBesideProgram(KANDREL_PLUGIN_FILE), "--set", "6=0.75", "--screenshot", shot});
     ASSERT_EQ(run.Code, 0) << run.Err;
-    EXPECT_EQ(run.Out, "editor: 531 x 396\nscreenshot: 531 x 396 -> " + shot + "\n");
+    EXPECT_EQ(run.Out, "editor: 650 x 349\nscreenshot: 650 x 349 -> " + shot + "\n");
 
     std::ifstream file(folder.PathOf("editor.png"), std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 24u);
     EXPECT_EQ(std::string(bytes.data() + 1, 3), "PNG");
-    EXPECT_EQ(BigEndian(bytes, 16), 531u);  // IHDR width
-    EXPECT_EQ(BigEndian(bytes, 20), 396u);  // IHDR height
+    EXPECT_EQ(BigEndian(bytes, 16), 650u);  // IHDR width
+    EXPECT_EQ(BigEndian(bytes, 20), 349u);  // IHDR height
 
-    // What the file shows is the editor: the tile in the panel's margin, the
-    // panel's colour blended over it inside.
+    // What the file shows is the editor: the tile in the main panel's margin,
+    // the panel's colour blended over it where no control lies.
     const host::TCapture picture = host::LoadPng(shot);
-    ASSERT_EQ(picture.Width, 531);
-    ASSERT_EQ(picture.Height, 396);
+    ASSERT_EQ(picture.Width, 650);
+    ASSERT_EQ(picture.Height, 349);
     const ui::TColor panel = CarbonPanelColor();
-    for (const auto& [x, y] : {std::pair{0, 0}, {530, 200}, {260, 2}, {100, 394}})
+    for (const auto& [x, y] : {std::pair{0, 200}, {648, 200}, {260, 43}, {100, 347}})
         EXPECT_EQ(picture.At(x, y), TileColor(x, y)) << "margin pixel " << x << "," << y;
-    for (const auto& [x, y] : {std::pair{20, 20}, {265, 198}, {500, 370}})
-        EXPECT_LE(ColorDistance(picture.At(x, y), Blend(TileColor(x, y), panel, 220)), 2)
+    for (const auto& [x, y] : {std::pair{500, 70}, {642, 200}, {620, 80}})
+        EXPECT_LE(ColorDistance(picture.At(x, y), Blend(TileColor(x, y), panel, 225)), 2)
             << "panel pixel " << x << "," << y;
 }
 

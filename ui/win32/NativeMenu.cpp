@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/ModalLoops.h"
 #include "common/win32/WideText.h"
 
 namespace kandrel::ui::win32 {
@@ -77,6 +78,8 @@ TMenuItem* TNativeMenu::ItemOf(UINT Id) const {
 
 TMenuItem* TNativeMenu::Track(HWND Owner, POINT ScreenPoint) {
     const UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON;
+    // Whoever closes Owner while the menu is open ends it with no choice.
+    const kandrel::TModalLoop loop(Owner, [] { EndMenu(); });
     const BOOL chosen = TrackPopupMenuEx(FMenu, flags, ScreenPoint.x, ScreenPoint.y, Owner, nullptr);
     return ItemOf(static_cast<UINT>(chosen));
 }

@@ -18,6 +18,8 @@ public:
     // again after being hidden (showing the host's window that holds it does
     // not count: the system tells only the window whose state changes).
     virtual void SetShowHandler(std::function<void()> Handler) = 0;
+    // User-interface thread: hides the window (nothing once the system destroyed it).
+    virtual void Hide() = 0;
 };
 
 // User-interface thread: creates a visible, borderless child window of the

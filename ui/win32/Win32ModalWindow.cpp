@@ -1,5 +1,6 @@
 #include "ui/win32/Win32ModalWindow.h"
 
+#include "common/ModalLoops.h"
 #include "common/win32/WideText.h"
 #include "ui/win32/Win32NativeControls.h"
 
@@ -8,6 +9,11 @@ namespace kandrel::ui::win32 {
 namespace {
 
 constexpr int32_t kCancel = 2;
+
+// Owner's own native window (the one a closing host takes away), or null.
+const void* HandleOf(const TWindow* Owner) {
+    return Owner != nullptr && Owner->Backend() != nullptr ? Owner->Backend()->NativeHandle() : nullptr;
+}
 
 // The top-level window holding Owner's window: the modal window's owner.
 HWND TopLevelOf(const TWindow* Owner) {
@@ -53,7 +59,8 @@ TWindowGeometry GeometryOfHandle(HWND Hwnd) {
     return {{origin.x, origin.y}, {outer.right - outer.left, outer.bottom - outer.top}};
 }
 
-TWin32ModalWindow::TWin32ModalWindow(TForm& Form, TWindow* Owner) : FForm(Form), FOwner(TopLevelOf(Owner)) {
+TWin32ModalWindow::TWin32ModalWindow(TForm& Form, TWindow* Owner)
+    : FForm(Form), FOwner(TopLevelOf(Owner)), FOwnerWindow(HandleOf(Owner)) {
     const TTopLevelFrame frame{FOwner, kandrel::win32::Widen(Form.Caption())};
     FBackend = std::make_unique<TWin32WindowBackend>(Form, frame);
     FBackend->SetCloseHandler([this] { FForm.ModalResult = kCancel; });
@@ -69,6 +76,8 @@ void TWin32ModalWindow::MoveTo(TPoint ScreenPoint) {
 
 int32_t TWin32ModalWindow::RunModal() {
     HWND hwnd = FBackend->Hwnd();
+    // Whoever closes the owner while the loop runs ends it as a Cancel.
+    const kandrel::TModalLoop loop(FOwnerWindow, [this] { FForm.ModalResult = kCancel; });
     ShowWindow(hwnd, SW_SHOW);
     TDisabledWindow owner(FOwner);
     while (FForm.ModalResult == mrNone && !FBackend->WindowGone()) {

@@ -1,6 +1,8 @@
 // The Win32 modal window of a TForm (IModalWindow): a top-level backend
 // window (Win32WindowBackend.h) with a fixed single frame, a caption and no
 // system menu, owned by the top-level window holding the owner TWindow.
+// While it runs, the loop is registered over the owner TWindow's own native
+// window (common/ModalLoops.h): ending it from there counts as Cancel.
 //
 // RunModal shows it, disables the owner, and runs the message loop until the
 // form's ModalResult is not 0, the window is destroyed (Cancel) or WM_QUIT
@@ -48,6 +50,7 @@ private:
 
     TForm& FForm;
     HWND FOwner;
+    const void* FOwnerWindow;  // the owner TWindow's own native window
     std::unique_ptr<TWin32WindowBackend> FBackend;
 };
 

@@ -310,6 +310,10 @@ void TWin32WindowBackend::StartTimer(uint32_t Id, uint32_t IntervalMs) { SetTime
 
 void TWin32WindowBackend::StopTimer(uint32_t Id) { KillTimer(FHwnd, Id); }
 
+void TWin32WindowBackend::Hide() {
+    if (!WindowGone()) ShowWindow(FHwnd, SW_HIDE);
+}
+
 TMenuItem* TWin32WindowBackend::TrackPopupMenu(TMenuItem& Root, TPoint ScreenPoint) {
     TNativeMenu menu(Root);
     return menu.Track(FHwnd, POINT{ScreenPoint.X, ScreenPoint.Y});

@@ -58,6 +58,7 @@ public:
     // --- INativeWindow
     void* Handle() const override { return FHwnd; }
     void SetShowHandler(std::function<void()> Handler) override { FShowHandler = std::move(Handler); }
+    void Hide() override;
 
     // --- IWindowBackend
     void InvalidateRect(const TRect& Rect) override;
