@@ -1,0 +1,87 @@
+// The editor as a musician uses it: Kandrel.dll loaded through its entry
+// point, its editor open in a host frame, and the mouse driven through the
+// system's input queue (SendInput) at the controls' places in the window;
+// what changed is read back through the host interface.
+#include "ui/win32/Win32Api.h"
+
+#include <gtest/gtest.h>
+
+#include "host/PluginHost.h"
+#include "host/win32/HostFrame.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/KandrelLibrary.h"
+
+namespace kandrel::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Parameter indexes as the host sees them.
+constexpr int32_t kFilterType = 0;
+constexpr int32_t kBand1VelocityScale = 6;
+constexpr int32_t kBand2Active = 8;
+
+// Window coordinates of the editor's controls: the main panel at (3, 45),
+// the band panels 126 apart from 10, 49 inside it.
+constexpr POINT kBand2Switch{3 + 136 + 8 + 12, 45 + 49 + 9 + 12};
+constexpr POINT kFilterByNote{3 + 201 + 91, 45 + 11 + 14};
+constexpr POINT kBand1ScaleDial{3 + 10 + 9 + 24, 45 + 49 + 187 + 24};
+
+class EditorMouse : public ::testing::Test {
+protected:
+    EditorMouse() : Plugin(KandrelLibrary()), Frame(L"kandrel editor mouse") {
+        Frame.SetClientSize(650, 349);
+        Frame.Show();
+        EXPECT_EQ(Plugin.Dispatch(vst2::effEditOpen, 0, 0, Frame.Hwnd()), 1);
+        Editor = Frame.FirstChild();
+        Pump(100ms);
+    }
+    ~EditorMouse() override {
+        Plugin.Dispatch(vst2::effEditClose);
+        Pump(20ms);
+    }
+
+    // Moves the pointer to the editor's point P and, when Flags says so,
+    // presses or releases the left button there, as the mouse itself would.
+    void Mouse(POINT P, DWORD Flags = 0) {
+        ClientToScreen(Editor, &P);
+        const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = static_cast<LONG>((P.x * 65535LL + width / 2) / (width - 1));
+        input.mi.dy = static_cast<LONG>((P.y * 65535LL + height / 2) / (height - 1));
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | Flags;
+        SendInput(1, &input, sizeof input);
+        Pump(40ms);
+    }
+    void Click(POINT P) {
+        Mouse(P);
+        Mouse(P, MOUSEEVENTF_LEFTDOWN);
+        Mouse(P, MOUSEEVENTF_LEFTUP);
+    }
+
+    host::THostedPlugin Plugin;
+    host::THostFrame Frame;
+    HWND Editor = nullptr;
+};
+
+TEST_F(EditorMouse, ClicksAndDragsOnTheControlsChangeTheParameters) {
+    ASSERT_NE(Editor, nullptr);
+    EXPECT_EQ(Plugin.GetParameter(kBand2Active), 0.0f);
+    Click(kBand2Switch);
+    EXPECT_EQ(Plugin.GetParameter(kBand2Active), 1.0f) << "the Band2 switch turns the band on";
+
+    EXPECT_EQ(Plugin.GetParameter(kFilterType), 1.0f);
+    Click(kFilterByNote);
+    EXPECT_EQ(Plugin.GetParameter(kFilterType), 0.0f) << "the note filter button";
+
+    const float before = Plugin.GetParameter(kBand1VelocityScale);
+    Mouse(kBand1ScaleDial);
+    Mouse(kBand1ScaleDial, MOUSEEVENTF_LEFTDOWN);
+    Mouse({kBand1ScaleDial.x, kBand1ScaleDial.y - 30});
+    Mouse({kBand1ScaleDial.x, kBand1ScaleDial.y - 60}, MOUSEEVENTF_LEFTUP);
+    EXPECT_GT(Plugin.GetParameter(kBand1VelocityScale), before) << "dragging the Scale dial up raises it";
+}
+
+}  // namespace
+}  // namespace kandrel::test
