@@ -13,6 +13,9 @@
 
 namespace kandrel::controls {
 
+using ui::IsDigit;
+using ui::Length;
+
 namespace {
 
 char32_t gSeparatorOverride = 0;
@@ -21,10 +24,6 @@ char32_t gSeparatorOverride = 0;
 // platform has no query for them.
 const ui::TFont kSystemFont{"Segoe UI", 12};
 constexpr int32_t kSystemBorderHeight = 1;
-
-int32_t Length(const std::u32string& Text) { return static_cast<int32_t>(Text.size()); }
-
-bool IsDigit(char32_t C) { return C >= U'0' && C <= U'9'; }
 
 // X with Decimals decimals, Separator for the decimal point.
 std::u32string FormatNumber(double X, int32_t Decimals, char32_t Separator) {

@@ -16,10 +16,6 @@ namespace kandrel::ui {
 
 namespace {
 
-int32_t Length(const std::u32string& Text) { return static_cast<int32_t>(Text.size()); }
-
-bool IsDigit(char32_t C) { return C >= U'0' && C <= U'9'; }
-
 // Where a typing position of a single-line box ends: its first line break.
 std::u32string FirstLine(const std::u32string& Text) { return Text.substr(0, Text.find_first_of(U"\r\n")); }
 
