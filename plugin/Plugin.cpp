@@ -153,16 +153,25 @@ TVeloBand* TVSTPlugin::StoreValue(int32_t Index, float Value) noexcept {
 }
 
 void TVSTPlugin::StoreBandValue(int32_t Index, float Value, TBandField Field) noexcept {
-    if (TVeloBand* band = StoreValue(Index, Value)) (band->*Field).store(RoundToField(Value), kRelaxed);
+    if (TVeloBand* band = StoreValue(Index, Value)) {
+        (band->*Field).store(RoundToField(Value), kRelaxed);
+        Bands->MarkChanged();
+    }
 }
 
 void TVSTPlugin::FilterType_ParameterChange(int32_t Index, float& Value) noexcept {
     StoreValue(Index, Value);
-    if (Bands) Bands->FilterMode.store(RoundSingle(Value) == 0 ? 0 : 1, kRelaxed);
+    if (Bands) {
+        Bands->FilterMode.store(RoundSingle(Value) == 0 ? 0 : 1, kRelaxed);
+        Bands->MarkChanged();
+    }
 }
 
 void TVSTPlugin::Band1_Active_ParameterChange(int32_t Index, float& Value) noexcept {
-    if (TVeloBand* band = StoreValue(Index, Value)) band->Active.store(RoundSingle(Value) != 0, kRelaxed);
+    if (TVeloBand* band = StoreValue(Index, Value)) {
+        band->Active.store(RoundSingle(Value) != 0, kRelaxed);
+        Bands->MarkChanged();
+    }
 }
 
 void TVSTPlugin::Band1_RangeFrom_ParameterChange(int32_t Index, float& Value) noexcept {
@@ -221,8 +230,6 @@ void TVSTPlugin::Band1_Random_CustomParameterDisplay(int32_t Index, std::string&
 }
 
 void TVSTPlugin::VSTModuleProcessMidi(const vst2::VstMidiEvent& MidiEvent) noexcept {
-    TVSTPluginBase::VSTModuleProcessMidi(MidiEvent);
-
     const auto status = static_cast<uint8_t>(MidiEvent.midiData[0]);
     const int32_t kind = status & 0xF0;
     const int32_t channel = status & 0x0F;
@@ -230,17 +237,19 @@ void TVSTPlugin::VSTModuleProcessMidi(const vst2::VstMidiEvent& MidiEvent) noexc
     const int32_t d2 = MidiEvent.midiData[2] & 0x7F;
     const int32_t delta = MidiEvent.deltaFrames;
 
+    // Played notes first: they are nearly all of the traffic.
+    if (kind == 0x90 && d2 > 0 && MidiLearnMode() != 3) {
+        SendNoteOn(channel, d1, Bands ? Bands->MatchVelocity(d1, d2, Random()) : d2, delta);
+        return;
+    }
+    TVSTPluginBase::VSTModuleProcessMidi(MidiEvent);  // controllers: learning and mapping
+
     switch (kind) {
         case 0x90:
             if (d2 > 0) {
-                if (MidiLearnMode() == 3) {
-                    // The note belongs to the editor's range box, not to the host.
-                    if (vst2::IModuleEditor* editor = EditorForm()) editor->NoteLearned(d1);
-                    SetMidiLearnMode(0);
-                    return;
-                }
-                const int32_t velocity = Bands ? Bands->MatchVelocity(d1, d2, Random()) : d2;
-                SendNoteOn(channel, d1, velocity, delta);
+                // Learn mode 3: the note belongs to the editor's range box, not to the host.
+                if (vst2::IModuleEditor* editor = EditorForm()) editor->NoteLearned(d1);
+                SetMidiLearnMode(0);
                 return;
             }
             [[fallthrough]];  // a note-on with velocity 0 is a note-off

@@ -1,8 +1,10 @@
 #include "plugin/Velo.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/JovCommon.h"
+#include "plugin/PushTable.h"
 
 namespace kandrel {
 
@@ -28,37 +30,78 @@ void TVeloBand::Assign(const TVeloBand& Source) noexcept {
     VelocityScale.store(Source.VelocityScale.load(kRelaxed), kRelaxed);
 }
 
-int32_t ApplyBand(const TBandSnapshot& Band, int32_t Velocity, vst2::TRandomGenerator& Random) noexcept {
-    // 64-bit throughout: preset data may carry band values far outside their
-    // parameter ranges, and no step may overflow on them.
+uint32_t RandomDrawRange(const TBandSnapshot& Band) noexcept {
+    if (Band.ScaleRandom <= 0) return 0;
+    // 64-bit: preset data may carry band values far outside their parameter ranges.
+    const int64_t g = Band.VelocityScale;
+    const int64_t l = Band.ScaleRandom;
+    const int64_t n = (g + l <= kMaxScale) ? l : kMaxScale - g;
+    // A scale already above 200 leaves no room for a random share.
+    return n >= 0 ? static_cast<uint32_t>(n + 1) : 0;
+}
+
+int32_t ShapeVelocity(const TBandSnapshot& Band, int32_t Velocity, int64_t Scale) noexcept {
+    // 64-bit throughout, so no step overflows on band values far outside their ranges.
     int64_t v = Clamp(Velocity, Band);
-    int64_t g = Band.VelocityScale;
-    if (Band.ScaleRandom > 0) {
-        const int64_t l = Band.ScaleRandom;
-        const int64_t n = (g + l <= kMaxScale) ? l : kMaxScale - g;
-        // A scale already above 200 leaves no room for a random share.
-        if (n >= 0) g += Random.Next(static_cast<uint32_t>(n + 1));
-    }
-    if (g < 0)
-        v -= RoundHalfEven(static_cast<double>(v - Band.VelocityMin) * (static_cast<double>(-g) / 100.0));
-    else if (g > 0)
-        v += RoundHalfEven(static_cast<double>(Band.VelocityMax - v) * (static_cast<double>(g) / 100.0));
+    if (Scale < 0)
+        v -= RoundHalfEven(static_cast<double>(v - Band.VelocityMin) * (static_cast<double>(-Scale) / 100.0));
+    else if (Scale > 0)
+        v += RoundHalfEven(static_cast<double>(Band.VelocityMax - v) * (static_cast<double>(Scale) / 100.0));
     return Clamp(v, Band);
 }
 
-int32_t TVelo::MatchVelocity(int32_t Note, int32_t Velocity, vst2::TRandomGenerator& Random) const noexcept {
-    const int32_t key = FilterMode.load(kRelaxed) == 0 ? Note : Velocity;
-    for (const TVeloBand& band : FBands) {
-        // Only the fields that decide the match are read for bands that do not match.
+int32_t ApplyBand(const TBandSnapshot& Band, int32_t Velocity, vst2::TRandomGenerator& Random) noexcept {
+    int64_t g = Band.VelocityScale;
+    if (const uint32_t range = RandomDrawRange(Band)) g += Random.Next(range);
+    return ShapeVelocity(Band, Velocity, g);
+}
+
+void TVelo::Prepare() noexcept {
+    FKeyIsNote = FilterMode.load(kRelaxed) == 0;
+    FKeyBand.fill(kNoBand);
+    // Last band first, so that the first active band holding a key keeps it.
+    for (int32_t i = BandCount - 1; i >= 0; --i) {
+        const TVeloBand& band = FBands[static_cast<size_t>(i)];
+        TPreparedBand& p = FPrepared[static_cast<size_t>(i)];
+        p.Band = {band.VelocityMin.load(kRelaxed), band.VelocityMax.load(kRelaxed), band.VelocityScale.load(kRelaxed),
+                  band.ScaleRandom.load(kRelaxed)};
+        p.DrawRange = RandomDrawRange(p.Band);
+        // With a draw the scale plus the draw stays at most 200; without one the scale is the push.
+        p.UsesPushTable = p.Band.VelocityMin >= 0 && p.Band.VelocityMin <= p.Band.VelocityMax &&
+                          p.Band.VelocityMax <= kPushMaxDifference && p.Band.VelocityScale >= -kPushMaxScale &&
+                          p.Band.VelocityScale <= kPushMaxScale;
         if (!band.Active.load(kRelaxed)) continue;
-        const int32_t from = band.RangeFrom.load(kRelaxed);
-        const int32_t to = band.RangeTo.load(kRelaxed);
-        if (key < from || key > to) continue;
-        const TBandSnapshot b{band.VelocityMin.load(kRelaxed), band.VelocityMax.load(kRelaxed),
-                              band.VelocityScale.load(kRelaxed), band.ScaleRandom.load(kRelaxed)};
-        return ApplyBand(b, Velocity, Random);
+        const int32_t from = std::max(band.RangeFrom.load(kRelaxed), 0);
+        const int32_t to = std::min(band.RangeTo.load(kRelaxed), static_cast<int32_t>(FKeyBand.size()) - 1);
+        for (int32_t key = from; key <= to; ++key) FKeyBand[static_cast<size_t>(key)] = static_cast<uint8_t>(i);
     }
-    return Velocity;
+}
+
+int32_t TVelo::MatchVelocity(int32_t Note, int32_t Velocity, vst2::TRandomGenerator& Random) noexcept {
+    // The exchange synchronises with the writer whose fields are read next.
+    if (FChanged.load(kRelaxed) && FChanged.exchange(false, std::memory_order_acq_rel)) Prepare();
+    const int32_t key = FKeyIsNote ? Note : Velocity;
+    if (static_cast<uint32_t>(key) >= FKeyBand.size()) return Velocity;
+    const uint8_t index = FKeyBand[static_cast<size_t>(key)];
+    if (index == kNoBand) return Velocity;
+    const TPreparedBand& p = FPrepared[index];
+    int64_t g = p.Band.VelocityScale;
+    if (p.DrawRange != 0) g += Random.Next(p.DrawRange);
+    if (!p.UsesPushTable || static_cast<uint32_t>(Velocity) > kPushMaxDifference)
+        return ShapeVelocity(p.Band, Velocity, g);
+    // Limits within 0..127 and g within -200..200: every index is inside the table.
+    const int32_t min = p.Band.VelocityMin, max = p.Band.VelocityMax;
+    int32_t v = Velocity < min ? min : Velocity;
+    v = v > max ? max : v;
+    if (g > 0) {
+        v += kPushTable[static_cast<size_t>(g)][static_cast<size_t>(max - v)];
+        return v > max ? max : v;
+    }
+    if (g < 0) {
+        v -= kPushTable[static_cast<size_t>(-g)][static_cast<size_t>(v - min)];
+        return v < min ? min : v;
+    }
+    return v;
 }
 
 }  // namespace kandrel

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "plugin/Velo.h"
 
@@ -69,6 +71,83 @@ TEST(BandArithmetic, ValuesFarOutsideTheParameterRangesStayBounded) {
     }
     EXPECT_EQ(ApplyBand(MakeBand(kMin, kMax, 100, 0), 0, random), kMax);
     EXPECT_EQ(ApplyBand(MakeBand(kMin, kMax, -100, 0), 0, random), kMin);
+}
+
+struct TBandSetting {
+    bool Active;
+    int32_t From, To;
+    TBandSnapshot Shape;
+};
+
+void Apply(TVelo& Velo, int32_t Filter, const std::vector<TBandSetting>& Bands) {
+    Velo.FilterMode.store(static_cast<uint8_t>(Filter));
+    for (size_t i = 0; i < Bands.size(); ++i) {
+        TVeloBand& band = Velo.GetItem(static_cast<int32_t>(i));
+        band.Active.store(Bands[i].Active);
+        band.RangeFrom.store(Bands[i].From);
+        band.RangeTo.store(Bands[i].To);
+        band.VelocityMin.store(Bands[i].Shape.VelocityMin);
+        band.VelocityMax.store(Bands[i].Shape.VelocityMax);
+        band.VelocityScale.store(Bands[i].Shape.VelocityScale);
+        band.ScaleRandom.store(Bands[i].Shape.ScaleRandom);
+    }
+    Velo.MarkChanged();
+}
+
+// The rule written out plainly: the first active band whose range holds the
+// key shapes the velocity.
+int32_t PlainMatch(int32_t Filter, const std::vector<TBandSetting>& Bands, int32_t Note, int32_t Velocity,
+                   vst2::TRandomGenerator& Random) {
+    const int32_t key = Filter == 0 ? Note : Velocity;
+    for (const TBandSetting& b : Bands)
+        if (b.Active && key >= b.From && key <= b.To) return ApplyBand(b.Shape, Velocity, Random);
+    return Velocity;
+}
+
+// The processing thread looks bands and pushes up instead of searching and
+// computing: for every note and velocity, in both filter modes, with limits
+// and scales inside and far outside their parameter ranges, it must give what
+// the plain rule gives, draw for draw.
+TEST(BandArithmetic, PreparedLookupGivesWhatThePlainRuleGives) {
+    constexpr int32_t kBig = std::numeric_limits<int32_t>::max();
+    const std::vector<std::vector<TBandSetting>> settings = {
+        {{true, 0, 127, MakeBand(0, 127, 50, 20)}},
+        {{true, 20, 60, MakeBand(10, 90, -60, 0)}, {true, 40, 100, MakeBand(0, 127, 100, 200)},
+         {false, 0, 127, MakeBand(0, 0, 0, 0)}, {true, 90, 80, MakeBand(0, 127, 30, 0)},
+         {true, -10, 200, MakeBand(64, 64, 200, 5)}},
+        {{true, 0, 63, MakeBand(30, 20, 40, 10)}, {true, 64, 127, MakeBand(-5, 140, 50, 0)}},
+        {{true, 0, 40, MakeBand(0, 127, -100, 0)}, {true, 41, 80, MakeBand(0, 127, 250, 3)},
+         {true, 81, 127, MakeBand(1, 127, -250, 30)}},
+        {{true, 0, 127, MakeBand(0, 127, -kBig, kBig)}, {true, 0, 127, MakeBand(0, 127, 0, 0)}},
+        {{true, 5, 5, MakeBand(0, 127, -1, 150)}, {true, 0, 127, MakeBand(0, 127, 0, 0)}},
+    };
+    for (size_t s = 0; s < settings.size(); ++s) {
+        for (int32_t filter = 0; filter <= 1; ++filter) {
+            SCOPED_TRACE("setting " + std::to_string(s) + ", filter " + std::to_string(filter));
+            TVelo velo;
+            Apply(velo, filter, settings[s]);
+            vst2::TRandomGenerator prepared(2024), plain(2024);
+            for (int32_t note = 0; note < 128; note += 3)
+                for (int32_t velocity = 1; velocity < 128; ++velocity)
+                    ASSERT_EQ(velo.MatchVelocity(note, velocity, prepared),
+                              PlainMatch(filter, settings[s], note, velocity, plain))
+                        << "note " << note << ", velocity " << velocity;
+        }
+    }
+}
+
+TEST(BandArithmetic, AChangeIsSeenByTheNextNote) {
+    TVelo velo;
+    std::vector<TBandSetting> bands = {{true, 0, 127, MakeBand(0, 127, 100, 0)}};
+    Apply(velo, 0, bands);
+    vst2::TRandomGenerator random(1);
+    EXPECT_EQ(velo.MatchVelocity(60, 40, random), 127);
+    velo.GetItem(0).VelocityScale.store(-100);
+    velo.MarkChanged();
+    EXPECT_EQ(velo.MatchVelocity(60, 40, random), 0);
+    velo.GetItem(0).Active.store(false);
+    velo.MarkChanged();
+    EXPECT_EQ(velo.MatchVelocity(60, 40, random), 40);
 }
 
 TEST(RandomGenerator, InstancesSeededFromTheClockStartApart) {

@@ -12,11 +12,13 @@ constexpr int32_t kMaxEvents = 1024;
 TRealtimeHost* gHost = nullptr;
 }  // namespace
 
-TRealtimeHost::TRealtimeHost()
+TRealtimeHost::TRealtimeHost() : TRealtimeHost(KandrelLibrary()) {}
+
+TRealtimeHost::TRealtimeHost(const host::TPluginLibrary& Library)
     : FRecords(kMaxEvents), FList(sizeof(vst2::VstEvents) + sizeof(vst2::VstEvent*) * kMaxEvents),
       FLeft(kMaxFrames), FRight(kMaxFrames) {
     gHost = this;
-    FEffect = KandrelLibrary().Entry()(&Callback);
+    FEffect = Library.Entry()(&Callback);
     if (FEffect == nullptr) throw host::THostError("the plug-in refused to start");
     FOutputs[0] = FLeft.data();
     FOutputs[1] = FRight.data();

@@ -14,7 +14,9 @@ namespace kandrel::test {
 
 class TRealtimeHost {
 public:
+    // Kandrel, or the plug-in of Library (kept open by the caller).
     TRealtimeHost();
+    explicit TRealtimeHost(const host::TPluginLibrary& Library);
     ~TRealtimeHost();
 
     vst2::AEffect* Effect() const noexcept { return FEffect; }

@@ -1,0 +1,42 @@
+// The push of a band, R(Difference × (Scale / 100)), for every difference a
+// velocity can have inside 0..127 and every scale a band can reach (0..200),
+// worked out once at compile time in the same double-precision steps as the
+// band arithmetic (Scale / 100 first, then the product, halves to even), so
+// that a note-on looks its push up instead of computing it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace kandrel {
+
+inline constexpr int32_t kPushMaxDifference = 127;
+inline constexpr int32_t kPushMaxScale = 200;
+
+using TPushRow = std::array<uint8_t, kPushMaxDifference + 1>;
+using TPushTable = std::array<TPushRow, kPushMaxScale + 1>;
+
+namespace detail {
+// R(x) for 0 <= x < 2^31: nearest integer, halves to the even neighbour.
+constexpr int32_t RoundHalfEvenSmall(double X) {
+    const auto whole = static_cast<int32_t>(X);
+    const double fraction = X - whole;
+    return fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0) ? whole + 1 : whole;
+}
+
+constexpr TPushTable MakePushTable() {
+    TPushTable table{};
+    for (int32_t scale = 0; scale <= kPushMaxScale; ++scale) {
+        const double factor = static_cast<double>(scale) / 100.0;
+        for (int32_t difference = 0; difference <= kPushMaxDifference; ++difference)
+            table[static_cast<size_t>(scale)][static_cast<size_t>(difference)] =
+                static_cast<uint8_t>(RoundHalfEvenSmall(static_cast<double>(difference) * factor));
+    }
+    return table;
+}
+}  // namespace detail
+
+// Indexed [Scale][Difference].
+inline constexpr TPushTable kPushTable = detail::MakePushTable();
+
+}  // namespace kandrel
