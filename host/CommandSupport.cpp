@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "vst2/RandomSeedRequest.h"
+
 namespace kandrel::host {
 
 std::optional<std::string> TArgReader::Option(std::string_view Name) {
@@ -64,6 +66,17 @@ TLoadedPlugin::TLoadedPlugin(const std::string& Path) {
 TLoadedPlugin::~TLoadedPlugin() {
     Plugin.reset();
     Library.reset();
+}
+
+void RequireRandomSeed(TLoadedPlugin& Loaded) {
+    if (Loaded.Plugin->CanDo(std::string(vst2::kRandomSeedCanDo)) == 1) return;
+    throw TCliError(kExitLoad, Loaded.Library->Path() + ": the plug-in cannot repeat its random draws (it does not "
+                                                        "answer the capability '" +
+                                   std::string(vst2::kRandomSeedCanDo) + "'), so --seed cannot be used with it");
+}
+
+void SendRandomSeed(TLoadedPlugin& Loaded, uint32_t Seed) {
+    Loaded.Plugin->Dispatch(vst2::effVendorSpecific, vst2::kRandomSeedRequest, static_cast<intptr_t>(Seed));
 }
 
 }  // namespace kandrel::host

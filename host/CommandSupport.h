@@ -68,4 +68,10 @@ struct TLoadedPlugin {
     ~TLoadedPlugin();
 };
 
+// --seed needs a plug-in that takes the seed request (vst2/RandomSeedRequest.h);
+// TCliError(kExitLoad) for one that does not, as its draws could not repeat.
+void RequireRandomSeed(TLoadedPlugin& Loaded);
+// Sends the seed request: the plug-in's draws start from Seed at the next block.
+void SendRandomSeed(TLoadedPlugin& Loaded, uint32_t Seed);
+
 }  // namespace kandrel::host

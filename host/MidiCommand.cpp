@@ -31,6 +31,7 @@ struct TMidiOptions {
     std::vector<TParameterSetting> Settings;
     int32_t BlockFrames = kDefaultBlockFrames;
     bool ShowAutomation = false;
+    std::optional<uint32_t> Seed;
 };
 
 TParameterSetting ParseSetting(const std::string& Text) {
@@ -65,6 +66,10 @@ TMidiOptions ParseOptions(const std::vector<std::string>& Args) {
             if (preset->empty() || *preset == "-")
                 throw TCliError(kExitUsage, "--preset '" + *preset + "': expected the name of a preset file");
             options.PresetPath = *preset;
+        } else if (auto seed = args.Option("--seed")) {
+            const auto value = ParseInteger(*seed, 0, UINT32_MAX);
+            if (!value) throw TCliError(kExitUsage, "--seed '" + *seed + "': expected a number from 0 to 4294967295");
+            options.Seed = static_cast<uint32_t>(*value);
         } else if (args.Flag("--show-automation")) {
             options.ShowAutomation = true;
         } else if (args.AtOption()) {
@@ -113,6 +118,7 @@ int RunMidiCommand(const std::vector<std::string>& Args, std::istream& In, std::
     TLoadedPlugin loaded(options.PluginPath);
     THostedPlugin& plugin = *loaded.Plugin;
     CheckSettings(options.Settings, plugin.Effect()->numParams);
+    if (options.Seed) RequireRandomSeed(loaded);
     std::string preset;
     if (!options.PresetPath.empty()) {
         RequireChunkSupport(loaded);
@@ -134,6 +140,7 @@ int RunMidiCommand(const std::vector<std::string>& Args, std::istream& In, std::
     if (!options.PresetPath.empty()) SetChunk(loaded, TChunkKind::Program, std::move(preset));
     plugin.Dispatch(vst2::effMainsChanged, 0, 1);
     for (const TParameterSetting& s : options.Settings) plugin.SetParameter(s.Index, s.Value);
+    if (options.Seed) SendRandomSeed(loaded, *options.Seed);
     plugin.TakeReceivedEvents();
     flushAutomation();
 

@@ -1,7 +1,7 @@
 // The module's pseudo-random source for the bands' random share: a 32-bit linear
 // congruential generator, seeded per module from the high-resolution clock so
 // that two instances never play the same sequence.
-// Thread: the processing thread draws; seeding happens once at construction.
+// Thread: the processing thread draws and reseeds; the clock seed is taken at construction.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@ public:
         return static_cast<uint32_t>((static_cast<uint64_t>(FSeed) * Range) >> 32);
     }
     uint32_t Seed() const noexcept { return FSeed; }
+    void Reseed(uint32_t Seed) noexcept { FSeed = Seed; }
 
 private:
     uint32_t FSeed;

@@ -9,6 +9,7 @@
 #include "common/JovCommon.h"
 #include "common/LittleEndian.h"
 #include "vst2/EditorFactory.h"
+#include "vst2/RandomSeedRequest.h"
 
 namespace vst2 {
 
@@ -237,6 +238,10 @@ template void TVSTModule::HostProcess<float>(float**, float**, int32_t, bool) no
 template void TVSTModule::HostProcess<double>(double**, double**, int32_t, bool) noexcept;
 
 void TVSTModule::HostProcessEvents(const VstEvents* Events) noexcept {
+    if (FPendingSeed.load(std::memory_order_relaxed) != 0) {
+        const uint64_t pending = FPendingSeed.exchange(0, std::memory_order_acquire);
+        if (pending != 0) FRandom.Reseed(static_cast<uint32_t>(pending));
+    }
     if (Events == nullptr || Events->numEvents <= 0) return;
     VSTModuleProcessEvents(*Events);
 }
@@ -278,6 +283,7 @@ void TVSTModule::SendPitchBend(int32_t Channel, int32_t Data1, int32_t Data2, in
 // --- dispatcher ---
 
 intptr_t TVSTModule::CanDo(std::string_view Name) const {
+    if (Name == kRandomSeedCanDo) return 1;
     if (std::find(CanDos.begin(), CanDos.end(), Name) != CanDos.end()) return 1;
     if (std::find(kStandardCanDos.begin(), kStandardCanDos.end(), Name) != kStandardCanDos.end()) return -1;
     return 0;
@@ -356,6 +362,11 @@ intptr_t TVSTModule::Dispatch(int32_t Opcode, int32_t Index, intptr_t Value, voi
             return 1;
         case effGetVendorVersion:
             return VendorVersion();
+        case effVendorSpecific:
+            if (Index != kRandomSeedRequest) return 0;
+            // Taken over by the processing thread, which alone draws.
+            FPendingSeed.store(kSeedPending | static_cast<uint32_t>(Value), std::memory_order_release);
+            return 1;
         case effCanDo:
             return CanDo(TextFromHost(Ptr));
         case effGetTailSize:

@@ -179,6 +179,10 @@ private:
     // What effEditGetRect hands out; stays valid for the host until the next request.
     ERect FEditRect{};
     std::atomic<bool> FEditorNeedUpdate{false};
+    // A seed the host asked for (vst2/RandomSeedRequest.h), with kSeedPending
+    // set until the processing thread has taken it over; 0 when none waits.
+    static constexpr uint64_t kSeedPending = uint64_t{1} << 32;
+    std::atomic<uint64_t> FPendingSeed{0};
 };
 
 // Writes SampleFrames zero samples into each of the first NumOutputs channels

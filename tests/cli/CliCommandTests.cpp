@@ -39,6 +39,11 @@ TEST_F(CliErrors, EndWithOneLineAndADistinctCode) {
         {{"midi", kandrel, "--set", "6"}, "", 2, "--set '6': expected INDEX=VALUE"},
         {{"midi", kandrel, "--set"}, "", 2, "--set needs a value"},
         {{"midi", kandrel, "--block", "0"}, "", 2, "--block '0': expected a number of frames from 1 to 1048576"},
+        {{"midi", kandrel, "--seed", "-1"}, "", 2, "--seed '-1': expected a number from 0 to 4294967295"},
+        {{"midi", kandrel, "--seed", "4294967296"}, "", 2, "--seed '4294967296': expected a number from 0 to 4294967295"},
+        {{"midi", EchoFixturePath(), "--seed", "1"}, "", 3,
+         EchoFixturePath() + ": the plug-in cannot repeat its random draws (it does not answer the capability "
+                             "'kandrelRandomSeed'), so --seed cannot be used with it"},
         {{"midi", kandrel, PathOf("events.txt")}, "", 4, PathOf("events.txt") + ": cannot open the event file"},
         {{"midi", kandrel}, "0 90 3C 64\n\n# fine so far\n1 90\n", 4,
          "standard input: line 4: expected two or three hex bytes after the delta frames"},
@@ -50,7 +55,8 @@ TEST(CliUsage, HelpGoesToOutputAndNoArgumentsIsAUsageError) {
     EXPECT_EQ(help.Code, 0);
     EXPECT_EQ(help.Out.rfind("usage: kandrel-host", 0), 0u) << help.Out;
     for (const char* synopsis :
-         {"midi PLUGIN [--preset PRESET] [--set INDEX=VALUE ...] [--block FRAMES] [--show-automation] [FILE]\n",
+         {"midi PLUGIN [--preset PRESET] [--set INDEX=VALUE ...] [--block FRAMES] [--seed N] [--show-automation] "
+          "[FILE]\n",
           "chunk get PLUGIN [--bank] OUT\n", "chunk set PLUGIN [--bank] [--show-automation] IN\n"})
         EXPECT_NE(help.Out.find(synopsis), std::string::npos) << synopsis;
     const TRunResult none = RunHost({});
@@ -99,6 +105,20 @@ TEST_F(CliMidi, ReadsAnEventFileInsteadOfStandardInput) {
     const TRunResult r = RunHost({"midi", KandrelPath(), "--set", "6=0.75", events}, "0 B0 01 01\n");
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out, "0 90 3C 72\n\n5 90 40 72\n");
+}
+
+// Band1 at -100 % with a random share of 200: every velocity a draw.
+TEST_F(CliMidi, TheSameSeedRepeatsTheRandomShareExactly) {
+    std::string events;
+    for (int i = 0; i < 64; ++i) events += "0 90 3C 40\n";
+    auto run = [&](const std::string& Seed) {
+        const TRunResult r = RunHost({"midi", KandrelPath(), "--set", "6=0", "--set", "7=1", "--seed", Seed}, events);
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        return r.Out;
+    };
+    const std::string first = run("7");
+    EXPECT_EQ(run("7"), first);
+    EXPECT_NE(run("8"), first);
 }
 
 TEST(CliMidiBlocks, KeepAnEmptyOutputBlockSoBlocksLineUp) {

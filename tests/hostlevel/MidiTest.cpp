@@ -1,10 +1,12 @@
 // MIDI through the plug-in as a host sees it: rewritten note-ons, passed-on and
 // dropped messages, the output queue's bounds and timing.
+#include <optional>
 #include <ostream>
 #include <set>
 #include <utility>
 
 #include "tests/hostlevel/HostFixture.h"
+#include "vst2/RandomSeedRequest.h"
 
 namespace kandrel::test {
 namespace {
@@ -140,26 +142,45 @@ TEST_F(HostLevel, OutputsAreSilent) {
         for (double s : Plugin.OutputDouble(ch)) ASSERT_EQ(s, 0.0);
 }
 
+// 200 note-ons through band 1 with a random share spanning -100..100; Seed, when
+// given, is sent as the vendor-specific seed request first.
+std::vector<int> RandomVelocities(std::optional<uint32_t> Seed) {
+    host::THostedPlugin plugin(KandrelLibrary());
+    plugin.SetParameter(Scale(1), 0.0f);   // -100
+    plugin.SetParameter(Random(1), 1.0f);  // up to 200: g spans -100..100
+    if (Seed) {
+        EXPECT_EQ(plugin.Dispatch(vst2::effVendorSpecific, vst2::kRandomSeedRequest, *Seed), 1);
+    }
+    std::vector<TMidiMessage> in(200, MidiMessage(0, 0x90, 60, 64));
+    plugin.ProcessEvents(in);
+    plugin.Process(16);
+    std::vector<int> velocities;
+    for (const TMidiMessage& m : plugin.TakeReceivedEvents()) velocities.push_back(m.Bytes[2]);
+    return velocities;
+}
+
 TEST(HostLevelRandom, RandomShareDiffersBetweenInstancesAndStaysInRange) {
-    auto run = [] {
-        host::THostedPlugin plugin(KandrelLibrary());
-        plugin.SetParameter(Scale(1), 0.0f);   // -100
-        plugin.SetParameter(Random(1), 1.0f);  // up to 200: g spans -100..100
-        std::vector<TMidiMessage> in(200, MidiMessage(0, 0x90, 60, 64));
-        plugin.ProcessEvents(in);
-        plugin.Process(16);
-        std::vector<int> velocities;
-        for (const TMidiMessage& m : plugin.TakeReceivedEvents()) velocities.push_back(m.Bytes[2]);
-        return velocities;
-    };
-    const std::vector<int> a = run();
-    const std::vector<int> b = run();
+    const std::vector<int> a = RandomVelocities(std::nullopt);
+    const std::vector<int> b = RandomVelocities(std::nullopt);
     ASSERT_EQ(a.size(), 200u);
     EXPECT_NE(a, b);
     const std::set<int> distinct(a.begin(), a.end());
     EXPECT_GT(distinct.size(), 50u);
     EXPECT_GE(*distinct.begin(), 0);
     EXPECT_LE(*distinct.rbegin(), 127);
+}
+
+TEST(HostLevelRandom, TheSeedRequestMakesTheRandomShareRepeat) {
+    host::THostedPlugin plugin(KandrelLibrary());
+    EXPECT_EQ(plugin.CanDo(std::string(vst2::kRandomSeedCanDo)), 1);
+    EXPECT_EQ(plugin.Dispatch(vst2::effVendorSpecific, vst2::kRandomSeedRequest + 1, 5), 0) << "other requests";
+
+    const std::vector<int> first = RandomVelocities(42);
+    ASSERT_EQ(first.size(), 200u);
+    EXPECT_EQ(RandomVelocities(42), first);
+    EXPECT_NE(RandomVelocities(43), first);
+    const std::set<int> distinct(first.begin(), first.end());
+    EXPECT_GT(distinct.size(), 50u) << "still spread over the share";
 }
 
 TEST_F(HostLevel, SuspendAsksTheHostForMidi) {
