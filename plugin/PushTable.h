@@ -36,7 +36,7 @@ constexpr TPushTable MakePushTable() {
 }
 }  // namespace detail
 
-// Indexed [Scale][Difference].
-inline constexpr TPushTable kPushTable = detail::MakePushTable();
+// Indexed [Scale][Difference]; made at compile time (plugin/PushTable.cpp).
+extern const TPushTable kPushTable;
 
 }  // namespace kandrel
