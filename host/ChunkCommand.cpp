@@ -3,6 +3,7 @@
 #include "host/ByteFiles.h"
 #include "host/ChunkTransfer.h"
 #include "host/CommandSupport.h"
+#include "host/PluginSetup.h"
 #include "host/PluginStateText.h"
 
 namespace kandrel::host {
@@ -17,6 +18,7 @@ struct TChunkOptions {
     std::string FilePath;  // OUT or IN
     TChunkKind Kind = TChunkKind::Program;
     bool ShowAutomation = false;
+    TPluginSetup Setup{false};  // chunk get: the state to write
 };
 
 TChunkOptions ParseOptions(const std::string& Sub, const std::vector<std::string>& Args, const char* FileName) {
@@ -26,6 +28,7 @@ TChunkOptions ParseOptions(const std::string& Sub, const std::vector<std::string
     std::vector<std::string> positional;
     TArgReader args(Args);
     while (!args.AtEnd()) {
+        if (!isSet && options.Setup.TakeOption(args)) continue;
         if (args.Flag("--bank")) {
             options.Kind = TChunkKind::Bank;
         } else if (isSet && args.Flag("--show-automation")) {
@@ -47,9 +50,11 @@ TChunkOptions ParseOptions(const std::string& Sub, const std::vector<std::string
     return options;
 }
 
-int RunGet(const TChunkOptions& Options, std::ostream& Out) {
+int RunGet(TChunkOptions& Options, std::ostream& Out) {
     TLoadedPlugin loaded(Options.PluginPath);
+    Options.Setup.Check(loaded);
     loaded.Plugin->Dispatch(vst2::effOpen);
+    Options.Setup.ApplyState(loaded);
     const std::string bytes = GetChunk(loaded, Options.Kind);
     if (Options.FilePath != kStandardStream) {
         WriteByteFileAtomically(Options.FilePath, bytes, "chunk");
@@ -83,7 +88,10 @@ int RunChunkCommand(const std::vector<std::string>& Args, std::istream& In, std:
     if (Args.empty()) throw TCliError(kExitUsage, "chunk: missing get or set (see kandrel-host --help)");
     const std::string& sub = Args[0];
     const std::vector<std::string> rest(Args.begin() + 1, Args.end());
-    if (sub == "get") return RunGet(ParseOptions(sub, rest, "OUT"), Out);
+    if (sub == "get") {
+        TChunkOptions options = ParseOptions(sub, rest, "OUT");
+        return RunGet(options, Out);
+    }
     if (sub == "set") return RunSet(ParseOptions(sub, rest, "IN"), In, Out);
     throw TCliError(kExitUsage, "chunk: unknown subcommand '" + sub + "' (expected get or set)");
 }

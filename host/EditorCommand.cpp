@@ -5,6 +5,7 @@
 
 #include "host/CommandSupport.h"
 #include "host/EditorSession.h"
+#include "host/PluginSetup.h"
 
 namespace kandrel::host {
 
@@ -12,30 +13,17 @@ namespace {
 
 struct TEditorOptions {
     std::string PluginPath;
-    std::vector<std::pair<int32_t, float>> Settings;  // index, normalised value
+    TPluginSetup Setup{false};
     TEditorSessionOptions Session;
 };
-
-std::pair<int32_t, float> ParseSetting(const std::string& Text) {
-    const size_t equals = Text.find('=');
-    const auto index = equals == std::string::npos
-                           ? std::nullopt
-                           : ParseInteger(std::string_view(Text).substr(0, equals), 0,
-                                          std::numeric_limits<int32_t>::max());
-    const auto value = equals == std::string::npos ? std::nullopt : ParseNumber(std::string_view(Text).substr(equals + 1));
-    if (!index || !value || *value < 0.0 || *value > 1.0)
-        throw TCliError(kExitUsage, "--set '" + Text + "': expected INDEX=VALUE with a VALUE from 0 to 1");
-    return {static_cast<int32_t>(*index), static_cast<float>(*value)};
-}
 
 TEditorOptions ParseOptions(const std::vector<std::string>& Args) {
     TEditorOptions options;
     std::vector<std::string> positional;
     TArgReader args(Args);
     while (!args.AtEnd()) {
-        if (auto set = args.Option("--set")) {
-            options.Settings.push_back(ParseSetting(*set));
-        } else if (auto shot = args.Option("--screenshot")) {
+        if (options.Setup.TakeOption(args)) continue;
+        if (auto shot = args.Option("--screenshot")) {
             if (shot->empty()) throw TCliError(kExitUsage, "--screenshot needs a file name");
             options.Session.ScreenshotPath = *shot;
         } else if (auto seconds = args.Option("--seconds")) {
@@ -64,19 +52,15 @@ std::string HexFlags(int32_t Flags) {
 }  // namespace
 
 int RunEditorCommand(const std::vector<std::string>& Args, std::istream&, std::ostream& Out) {
-    const TEditorOptions options = ParseOptions(Args);
+    TEditorOptions options = ParseOptions(Args);
     TLoadedPlugin loaded(options.PluginPath);
     THostedPlugin& plugin = *loaded.Plugin;
     const int32_t flags = plugin.Effect()->flags;
     if ((flags & vst2::effFlagsHasEditor) == 0)
         throw TCliError(kExitLoad, options.PluginPath + ": the plug-in has no editor (flags " + HexFlags(flags) +
                                        " lack HasEditor, 0x1)");
-    for (const auto& [index, value] : options.Settings) {
-        if (index >= plugin.Effect()->numParams)
-            throw TCliError(kExitUsage, "--set: no parameter " + std::to_string(index) + " (the plug-in has " +
-                                            std::to_string(plugin.Effect()->numParams) + " parameters)");
-        plugin.SetParameter(index, value);
-    }
+    options.Setup.Check(loaded);
+    options.Setup.ApplyState(loaded);
     RunEditorSession(plugin, options.Session, Out);
     return kExitOk;
 }

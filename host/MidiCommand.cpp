@@ -6,6 +6,7 @@
 #include "host/ByteFiles.h"
 #include "host/ChunkTransfer.h"
 #include "host/CommandSupport.h"
+#include "host/PluginSetup.h"
 #include "host/MidiText.h"
 #include "host/PluginStateText.h"
 #include "host/Utf8Path.h"
@@ -18,58 +19,26 @@ constexpr double kSampleRate = 44100.0;
 constexpr int32_t kDefaultBlockFrames = 512;
 constexpr int32_t kMaxBlockFrames = 1 << 20;
 
-struct TParameterSetting {
-    std::string Argument;  // as given, for messages
-    int32_t Index;
-    float Value;
-};
-
 struct TMidiOptions {
     std::string PluginPath;
     std::string InputPath;  // empty or "-": the command's standard input
-    std::string PresetPath;  // empty: none
-    std::vector<TParameterSetting> Settings;
+    TPluginSetup Setup{true};
     int32_t BlockFrames = kDefaultBlockFrames;
     bool ShowAutomation = false;
-    std::optional<uint32_t> Seed;
 };
-
-TParameterSetting ParseSetting(const std::string& Text) {
-    const size_t equals = Text.find('=');
-    if (equals == std::string::npos) throw TCliError(kExitUsage, "--set '" + Text + "': expected INDEX=VALUE");
-    const std::string index = Text.substr(0, equals);
-    const std::string value = Text.substr(equals + 1);
-    const auto parsedIndex = ParseInteger(index, 0, std::numeric_limits<int32_t>::max());
-    if (!parsedIndex)
-        throw TCliError(kExitUsage, "--set '" + Text + "': parameter index '" + index + "' is not a number");
-    const auto parsedValue = ParseNumber(value);
-    if (!parsedValue || *parsedValue < 0.0 || *parsedValue > 1.0)
-        throw TCliError(kExitUsage, "--set '" + Text + "': value '" + value + "' is not a number from 0 to 1");
-    return {Text, static_cast<int32_t>(*parsedIndex), static_cast<float>(*parsedValue)};
-}
 
 TMidiOptions ParseOptions(const std::vector<std::string>& Args) {
     TMidiOptions options;
     std::vector<std::string> positional;
     TArgReader args(Args);
     while (!args.AtEnd()) {
-        if (auto set = args.Option("--set")) {
-            options.Settings.push_back(ParseSetting(*set));
-        } else if (auto block = args.Option("--block")) {
+        if (options.Setup.TakeOption(args)) continue;
+        if (auto block = args.Option("--block")) {
             const auto frames = ParseInteger(*block, 1, kMaxBlockFrames);
             if (!frames)
                 throw TCliError(kExitUsage, "--block '" + *block + "': expected a number of frames from 1 to " +
                                                 std::to_string(kMaxBlockFrames));
             options.BlockFrames = static_cast<int32_t>(*frames);
-        } else if (auto preset = args.Option("--preset")) {
-            // Standard input already carries the events (or is left to them).
-            if (preset->empty() || *preset == "-")
-                throw TCliError(kExitUsage, "--preset '" + *preset + "': expected the name of a preset file");
-            options.PresetPath = *preset;
-        } else if (auto seed = args.Option("--seed")) {
-            const auto value = ParseInteger(*seed, 0, UINT32_MAX);
-            if (!value) throw TCliError(kExitUsage, "--seed '" + *seed + "': expected a number from 0 to 4294967295");
-            options.Seed = static_cast<uint32_t>(*value);
         } else if (args.Flag("--show-automation")) {
             options.ShowAutomation = true;
         } else if (args.AtOption()) {
@@ -83,13 +52,6 @@ TMidiOptions ParseOptions(const std::vector<std::string>& Args) {
     options.PluginPath = positional[0];
     if (positional.size() == 2) options.InputPath = positional[1];
     return options;
-}
-
-void CheckSettings(const std::vector<TParameterSetting>& Settings, int32_t NumParams) {
-    for (const TParameterSetting& s : Settings)
-        if (s.Index >= NumParams)
-            throw TCliError(kExitUsage, "--set '" + s.Argument + "': no parameter " + std::to_string(s.Index) +
-                                            " (the plug-in has " + std::to_string(NumParams) + " parameters)");
 }
 
 std::vector<TMidiBlock> ReadBlocks(const std::string& Source, std::istream& In) {
@@ -114,16 +76,10 @@ std::vector<TMidiBlock> ReadInput(const std::string& InputPath, std::istream& St
 }  // namespace
 
 int RunMidiCommand(const std::vector<std::string>& Args, std::istream& In, std::ostream& Out) {
-    const TMidiOptions options = ParseOptions(Args);
+    TMidiOptions options = ParseOptions(Args);
     TLoadedPlugin loaded(options.PluginPath);
     THostedPlugin& plugin = *loaded.Plugin;
-    CheckSettings(options.Settings, plugin.Effect()->numParams);
-    if (options.Seed) RequireRandomSeed(loaded);
-    std::string preset;
-    if (!options.PresetPath.empty()) {
-        RequireChunkSupport(loaded);
-        preset = ReadByteFile(options.PresetPath, "preset");
-    }
+    options.Setup.Check(loaded);
     const std::vector<TMidiBlock> blocks = ReadInput(options.InputPath, In);
     // Automation goes out right after the block it arrived in; what the plug-in
     // reports while being set up (preset, --set) comes before the first block,
@@ -137,10 +93,9 @@ int RunMidiCommand(const std::vector<std::string>& Args, std::istream& In, std::
     plugin.Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, static_cast<float>(kSampleRate));
     plugin.Dispatch(vst2::effSetBlockSize, 0, options.BlockFrames);
     // Loaded while suspended, as hosts load a project's state.
-    if (!options.PresetPath.empty()) SetChunk(loaded, TChunkKind::Program, std::move(preset));
+    options.Setup.ApplyState(loaded);
     plugin.Dispatch(vst2::effMainsChanged, 0, 1);
-    for (const TParameterSetting& s : options.Settings) plugin.SetParameter(s.Index, s.Value);
-    if (options.Seed) SendRandomSeed(loaded, *options.Seed);
+    options.Setup.ApplySeed(loaded);
     plugin.TakeReceivedEvents();
     flushAutomation();
 

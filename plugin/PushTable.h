@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace kandrel {
@@ -29,7 +30,7 @@ constexpr TPushTable MakePushTable() {
     for (int32_t scale = 0; scale <= kPushMaxScale; ++scale) {
         const double factor = static_cast<double>(scale) / 100.0;
         for (int32_t difference = 0; difference <= kPushMaxDifference; ++difference)
-            table[static_cast<size_t>(scale)][static_cast<size_t>(difference)] =
+            table[static_cast<std::size_t>(scale)][static_cast<std::size_t>(difference)] =
                 static_cast<uint8_t>(RoundHalfEvenSmall(static_cast<double>(difference) * factor));
     }
     return table;

@@ -168,4 +168,28 @@ TEST_F(CliChunk, KandrelTakesBackTheChunkItHandsOver) {
     EXPECT_NE(set.Out.find("name \"Band2 Velocity Scale\""), std::string::npos) << set.Out;
 }
 
+// A preset made on the command line: the values given, on top of a preset
+// given, and the result plays as that state.
+TEST_F(CliChunk, GetWritesTheStateMadeFromAPresetAndValues) {
+    const std::string scaled = PathOf("scaled.ostrik88p");
+    ASSERT_EQ(RunHost({"chunk", "get", KandrelPath(), "--set", "6=0.75", scaled}).Code, 0);
+    const TRunResult played = RunHost({"midi", KandrelPath(), "--preset", scaled}, "0 90 3C 64\n");
+    EXPECT_EQ(played.Out, "0 90 3C 72\n") << played.Err;
+
+    // The preset again, with band 1's scale moved on: the later value wins.
+    const std::string pushed = PathOf("pushed.ostrik88p");
+    ASSERT_EQ(RunHost({"chunk", "get", KandrelPath(), "--preset", scaled, "--set", "6=1", pushed}).Code, 0);
+    EXPECT_EQ(RunHost({"midi", KandrelPath(), "--preset", pushed}, "0 90 3C 64\n").Out, "0 90 3C 7F\n");
+
+    const std::string copy = PathOf("copy.ostrik88p");
+    ASSERT_EQ(RunHost({"chunk", "get", KandrelPath(), "--preset", scaled, copy}).Code, 0);
+    EXPECT_EQ(ReadFile(copy), ReadFile(scaled)) << "a preset alone comes back byte for byte";
+
+    const TRunResult bad = RunHost({"chunk", "get", KandrelPath(), "--set", "36=1", PathOf("none.bin")});
+    EXPECT_EQ(bad.Code, 2);
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(PathOf("none.bin"))));
+    EXPECT_EQ(RunHost({"chunk", "get", KandrelPath(), "--seed", "1", PathOf("none.bin")}).Code, 2)
+        << "a seed is not part of a preset";
+}
+
 }  // namespace
