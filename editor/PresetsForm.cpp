@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/ModalLoops.h"
 #include "ui/Platform.h"
 #include "ui/StyleManager.h"
 
@@ -272,7 +273,11 @@ void TfrmPresets::TimerTimer() {
     if (bounds.Contains(pointer)) return;
     Timer.SetEnabled(false);
     ModalResult = kMrCancel;
-    ui::Platform().SendMouseClick(button);
+    // Sent once this dialog's loop and its caller have returned: the caller
+    // then discards the mouse messages left from the dialog, and a click sent
+    // now would be among them.
+    ui::IPlatform& platform = ui::Platform();
+    WhenModalDepthBelow(std::max<size_t>(ModalDepth(), 1), [&platform, button] { platform.SendMouseClick(button); });
 }
 
 }  // namespace kandrel::editor

@@ -227,10 +227,7 @@ void TVSTPluginBase::ApplySkin() {
 }
 
 void TVSTPluginBase::VSTModuleEditIdle() {
-    if (vst2::IModuleEditor* editor = EditorForm()) {
-        editor->Idle();
-        editor->UpdateControls();
-    }
+    if (vst2::IModuleEditor* editor = EditorForm()) editor->UpdateControls();
 }
 
 void TVSTPluginBase::VSTModuleEditGetSize(int16_t& Width, int16_t& Height) {

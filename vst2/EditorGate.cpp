@@ -38,6 +38,10 @@ void TEditorGate::UpdateControls() {
     if (FEditor) FEditor->UpdateControls();
 }
 
+void TEditorGate::Idle() {
+    if (FEditor) FEditor->Idle();
+}
+
 void TEditorGate::UpdatePresetName() {
     if (FEditor) FEditor->UpdatePresetName();
 }

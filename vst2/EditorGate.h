@@ -32,6 +32,7 @@ public:
 
     // User-interface thread: passed straight on to the open window.
     void UpdateControls() override;
+    void Idle() override;
     void UpdatePresetName() override;
     void GetSize(int16_t& Width, int16_t& Height) override;
     // Processing thread (any thread): passed on while the gate is open, dropped otherwise.

@@ -335,6 +335,9 @@ intptr_t TVSTModule::Dispatch(int32_t Opcode, int32_t Index, intptr_t Value, voi
             EditClose();
             return 0;
         case effEditIdle:
+            // What the processing thread handed over shows at every idle call;
+            // the controls are refreshed only after something changed.
+            FEditorGate.Idle();
             if (FEditorNeedUpdate.exchange(false, std::memory_order_relaxed)) VSTModuleEditIdle();
             return 0;
         case effGetChunk:

@@ -16,6 +16,7 @@
 #include "host/win32/HostFrame.h"
 #include "plugin/VSTPluginBaseDM.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/RealEditorFactory.h"
 #include "ui/win32/BackendCounters.h"
 #include "ui/win32/ModuleResources.h"
 #include "ui/win32/Win32Platform.h"
@@ -30,28 +31,6 @@ using namespace std::chrono_literals;
 intptr_t HostCallback(vst2::AEffect*, int32_t Opcode, int32_t, intptr_t, void*, float) {
     return Opcode == vst2::audioMasterVersion ? 2400 : 0;
 }
-
-// The real editor window, opened by the module as the plug-in file opens it,
-// and kept at hand so the test can start its modal parts.
-editor::TfrmEditor* gOpened = nullptr;
-
-std::unique_ptr<vst2::IModuleEditor> OpenRealEditor(vst2::TVSTModule& Module, void* ParentWindow) {
-    auto& plugin = dynamic_cast<TVSTPluginBase&>(Module);
-    const ui::win32::TWin32PlatformUse platform;
-    auto form = editor::MakeEditorForm<editor::TfrmEditor>(plugin, ui::win32::PluginResources());
-    gOpened = form.get();
-    return std::make_unique<editor::TModuleEditorLink>(std::move(form), ParentWindow);
-}
-
-// Puts the real editor's factory in place for a test's lifetime.
-class TRealEditorFactory {
-public:
-    TRealEditorFactory() : FPrevious(vst2::EditorFactory()) { vst2::RegisterEditorFactory(&OpenRealEditor); }
-    ~TRealEditorFactory() { vst2::RegisterEditorFactory(FPrevious); }
-
-private:
-    vst2::TEditorFactory FPrevious;
-};
 
 // The host: a thread timer that, once, sends effEditClose (and effClose after
 // it when asked) through the plug-in's dispatcher, as a host's timer would
