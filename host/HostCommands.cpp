@@ -4,9 +4,11 @@
 
 #include "host/ChunkCommand.h"
 #include "host/CommandSupport.h"
+#include "host/CurveCommand.h"
 #include "host/EditorCommand.h"
 #include "host/InfoCommand.h"
 #include "host/MidiCommand.h"
+#include "host/ProcessCommand.h"
 
 namespace kandrel::host {
 
@@ -50,6 +52,30 @@ constexpr std::string_view kUsage =
     "      --preset, --set    the state before opening, as in midi\n"
     "      --screenshot FILE  writes the editor's client area as a PNG file, then closes\n"
     "      --seconds N        closes after N seconds (with --screenshot: takes the shot then)\n"
+    "  process PLUGIN [--preset PRESET] [--set INDEX=VALUE ...] [--seed N] [--rate HZ] [--block FRAMES]\n"
+    "          [--force] IN.mid [IN2.mid ...] (-o OUT.mid | --out-dir DIR)\n"
+    "      plays Standard MIDI Files (formats 0 and 1) through the plug-in and writes what it sends\n"
+    "      back as a new file per input, tracks kept, meta events where they were, an event the\n"
+    "      plug-in does not move at its exact tick (Linux build only); prints per file the events\n"
+    "      in and out by kind, the note-ons changed and the velocities before and after. Every\n"
+    "      input is read before anything is written; outputs are replaced in one step, never an\n"
+    "      input file, and an existing one only with --force\n"
+    "      --preset, --set, --seed  the state and the random draws, as in midi\n"
+    "      --rate HZ          the sample rate ticks become frames at (default 48000)\n"
+    "      --block FRAMES     frames per processing call (default 512); at most 256 events go into\n"
+    "                         one call, denser passages are fed in shorter calls\n"
+    "      -o OUT.mid         the output of the one input; --out-dir DIR: DIR/<input name> each\n"
+    "  curve PLUGIN [--preset PRESET] [--set INDEX=VALUE ...] [--seed N] [--by velocity|note] [--note N]\n"
+    "        [--velocity V] [--draws K] -o FILE.svg|FILE.png\n"
+    "      plays note-ons over the whole input range through the plug-in and draws the velocities\n"
+    "      it sends back (Linux build only): the mean as a line, the span of the random share\n"
+    "      shaded, the unchanged velocity dashed; prints a short summary (notes sent and dropped,\n"
+    "      lowest and highest output). The picture is replaced in one step, never half written\n"
+    "      --preset, --set, --seed  the state and the random draws, as in midi\n"
+    "      --by velocity      velocities 1 to 127 at note --note N (default 60); the default\n"
+    "      --by note          notes 0 to 127 at velocity --velocity V (default 100)\n"
+    "      --draws K          note-ons per input value (default 64, 1 to 4096)\n"
+    "      -o FILE            the picture, SVG or PNG by the name's extension (800 x 500)\n"
     "\n"
     "event text, one event a line:  DELTA B1 B2 [B3]\n"
     "  DELTA is the frame offset in the block (decimal), B1..B3 the message bytes in hex.\n"
@@ -58,8 +84,8 @@ constexpr std::string_view kUsage =
     "\n"
     "exit codes: 0 success, 1 anything else (such as an editor on a build that cannot show one),\n"
     "2 usage error, 3 plug-in error (cannot be loaded, does not accept chunks or hands over none,\n"
-    "has no editor or does not open it), 4 input or output error (unreadable, empty or malformed\n"
-    "input, an output file that cannot be written)\n";
+    "has no editor or does not open it; curve or process in a build without them), 4 input or output\n"
+    "error (unreadable, empty or malformed input, an output file that cannot be written)\n";
 
 struct TCommand {
     std::string_view Name;
@@ -75,7 +101,9 @@ constexpr TCommand kCommands[] = {
     {"info", RunInfo},
     {"midi", RunMidiCommand},
     {"chunk", RunChunkCommand},
+    {"process", RunProcessCommand},
     {"editor", RunEditorCommand},
+    {"curve", RunCurveCommand},
 };
 
 }  // namespace

@@ -134,7 +134,7 @@ intptr_t THostedPlugin::CanDo(const std::string& Name) {
 void THostedPlugin::SetParameter(int32_t Index, float Normalized) { FEffect->setParameter(FEffect, Index, Normalized); }
 float THostedPlugin::GetParameter(int32_t Index) { return FEffect->getParameter(FEffect, Index); }
 
-void THostedPlugin::ProcessEvents(const std::vector<TMidiMessage>& Messages) {
+void THostedPlugin::ProcessEvents(const std::vector<TMidiMessage>& Messages, const std::vector<TSysExMessage>& SysEx) {
     const size_t count = Messages.size();
     FEventRecords.assign(count, vst2::VstMidiEvent{});
     for (size_t i = 0; i < count; ++i) {
@@ -145,16 +145,36 @@ void THostedPlugin::ProcessEvents(const std::vector<TMidiMessage>& Messages) {
         for (int32_t b = 0; b < 3; ++b)
             e.midiData[b] = b < Messages[i].Size ? static_cast<char>(Messages[i].Bytes[b]) : 0;
     }
+    FSysExDumps.clear();
+    FSysExRecords.assign(SysEx.size(), vst2::VstMidiSysexEvent{});
+    for (size_t i = 0; i < SysEx.size(); ++i) {
+        vst2::VstMidiSysexEvent& e = FSysExRecords[i];
+        std::vector<uint8_t>& dump = FSysExDumps.emplace_back(SysEx[i].Bytes);
+        e.type = vst2::kVstSysExType;
+        e.byteSize = vst2::kSysexEventByteSize;
+        e.deltaFrames = SysEx[i].DeltaFrames;
+        e.dumpBytes = static_cast<int32_t>(dump.size());
+        e.sysexDump = reinterpret_cast<char*>(dump.data());
+    }
+    // Short messages in the order given, each system-exclusive message after
+    // the short ones of its frame and before later ones.
+    std::vector<vst2::VstEvent*> order;
+    order.reserve(count + SysEx.size());
+    size_t s = 0;
+    for (size_t i = 0; i < count; ++i) {
+        for (; s < SysEx.size() && SysEx[s].DeltaFrames < Messages[i].DeltaFrames; ++s)
+            order.push_back(reinterpret_cast<vst2::VstEvent*>(&FSysExRecords[s]));
+        order.push_back(reinterpret_cast<vst2::VstEvent*>(&FEventRecords[i]));
+    }
+    for (; s < SysEx.size(); ++s) order.push_back(reinterpret_cast<vst2::VstEvent*>(&FSysExRecords[s]));
     // The list's head, then one pointer per event (never fewer than the two the head declares).
     const size_t head = offsetof(vst2::VstEvents, events);
-    const size_t slots = std::max<size_t>(count, 2);
+    const size_t slots = std::max<size_t>(order.size(), 2);
     FEventList.assign(head + slots * sizeof(vst2::VstEvent*), std::byte{0});
     auto* list = new (FEventList.data()) vst2::VstEvents{};
-    list->numEvents = static_cast<int32_t>(count);
-    for (size_t i = 0; i < count; ++i) {
-        auto* event = reinterpret_cast<vst2::VstEvent*>(&FEventRecords[i]);
-        std::memcpy(FEventList.data() + head + i * sizeof event, &event, sizeof event);
-    }
+    list->numEvents = static_cast<int32_t>(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        std::memcpy(FEventList.data() + head + i * sizeof(vst2::VstEvent*), &order[i], sizeof(vst2::VstEvent*));
     Dispatch(vst2::effProcessEvents, 0, 0, list);
 }
 
@@ -191,6 +211,10 @@ std::vector<TMidiMessage> THostedPlugin::TakeReceivedEvents() {
     std::lock_guard lock(FRecordMutex);
     return std::exchange(FReceived, {});
 }
+std::vector<TSysExMessage> THostedPlugin::TakeReceivedSysEx() {
+    std::lock_guard lock(FRecordMutex);
+    return std::exchange(FReceivedSysEx, {});
+}
 std::vector<TAutomation> THostedPlugin::TakeAutomation() {
     std::lock_guard lock(FRecordMutex);
     return std::exchange(FAutomation, {});
@@ -225,7 +249,17 @@ void THostedPlugin::Record(int32_t Opcode, int32_t Index, intptr_t Value, void* 
         for (int32_t i = 0; i < list->numEvents; ++i) {
             const vst2::VstEvent* event = nullptr;
             std::memcpy(&event, events + static_cast<size_t>(i) * sizeof event, sizeof event);
-            if (event == nullptr || event->type != vst2::kVstMidiType) continue;
+            if (event == nullptr) continue;
+            if (event->type == vst2::kVstSysExType) {
+                // Only a complete record with its dump is taken.
+                if (event->byteSize < vst2::kSysexEventByteSize) continue;
+                const auto* sysex = reinterpret_cast<const vst2::VstMidiSysexEvent*>(event);
+                if (sysex->sysexDump == nullptr || sysex->dumpBytes <= 0) continue;
+                const auto* dump = reinterpret_cast<const uint8_t*>(sysex->sysexDump);
+                FReceivedSysEx.push_back({sysex->deltaFrames, std::vector<uint8_t>(dump, dump + sysex->dumpBytes)});
+                continue;
+            }
+            if (event->type != vst2::kVstMidiType) continue;
             const auto* midi = reinterpret_cast<const vst2::VstMidiEvent*>(event);
             TMidiMessage message;
             message.DeltaFrames = midi->deltaFrames;

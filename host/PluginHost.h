@@ -39,6 +39,13 @@ constexpr TMidiMessage MidiMessage(int32_t DeltaFrames, uint8_t Status, uint8_t 
     return TMidiMessage{DeltaFrames, {Status, Data1, Data2}, Size};
 }
 
+// A system-exclusive message (F0 ... F7) with its position in the block.
+struct TSysExMessage {
+    int32_t DeltaFrames = 0;
+    std::vector<uint8_t> Bytes;
+    friend bool operator==(const TSysExMessage&, const TSysExMessage&) = default;
+};
+
 struct TAutomation {
     int32_t Index;
     float Value;
@@ -95,8 +102,9 @@ public:
     void SetParameter(int32_t Index, float Normalized);
     float GetParameter(int32_t Index);
 
-    // effProcessEvents with these messages as one event list.
-    void ProcessEvents(const std::vector<TMidiMessage>& Messages);
+    // effProcessEvents with these messages as one event list, in the order
+    // given, system-exclusive messages after the short ones of their frame.
+    void ProcessEvents(const std::vector<TMidiMessage>& Messages, const std::vector<TSysExMessage>& SysEx = {});
     // One processing call of SampleFrames frames on two output channels
     // (single-precision replacing, double-precision replacing or accumulating).
     enum class TProcessKind { Replacing, DoubleReplacing, Accumulating };
@@ -110,6 +118,7 @@ public:
 
     // What the plug-in sent since the last Take.
     std::vector<TMidiMessage> TakeReceivedEvents();
+    std::vector<TSysExMessage> TakeReceivedSysEx();
     std::vector<TAutomation> TakeAutomation();
     std::vector<THostRequest> TakeRequests();
     // Number of process-events requests (host request 8) received so far.
@@ -127,6 +136,7 @@ private:
     // The callback may come from any thread; the records below are shared with it.
     std::mutex FRecordMutex;
     std::vector<TMidiMessage> FReceived;
+    std::vector<TSysExMessage> FReceivedSysEx;
     std::vector<TAutomation> FAutomation;
     std::vector<THostRequest> FRequests;
     std::atomic<int32_t> FProcessEventsRequests{0};
@@ -137,6 +147,8 @@ private:
     std::vector<std::vector<double>> FSpareOutputsDouble;
     // The last event list: plug-ins may read it until the next processing call.
     std::vector<vst2::VstMidiEvent> FEventRecords;
+    std::vector<vst2::VstMidiSysexEvent> FSysExRecords;
+    std::vector<std::vector<uint8_t>> FSysExDumps;
     std::vector<std::byte> FEventList;
 };
 

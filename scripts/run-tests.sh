@@ -112,7 +112,10 @@ for preset in "${presets[@]}"; do
     # Not a CMake preset: the clang fuzzer build with its own folder and log.
     if bash scripts/fuzz.sh "${KANDREL_FUZZ_SECONDS:-60}" </dev/null 2>&1 | tee "$logs/fuzz.log"; then
       outcome[$preset]="passed"
-      counts[$preset]=$(grep -E '^stat::number_of_executed_units' "$logs/fuzz-run.log" | awk '{print $2 " inputs run"}' || true)
+      counts[$preset]=$(for log in "$logs"/fuzz-run-*.log; do
+                          name=${log##*/fuzz-run-}
+                          grep -E '^stat::number_of_executed_units' "$log" | awk -v n="${name%.log}" '{print n " " $2}'
+                        done | paste -sd, - | sed 's/,/, /g; s/$/ inputs run/' || true)
     else
       outcome[$preset]="FAILED (fuzz)"
     fi

@@ -145,6 +145,21 @@ struct VstMidiEvent {
     char reserved2;
 };
 
+// A system-exclusive message: dumpBytes bytes at sysexDump (F0 ... F7),
+// owned by the sender and valid during the call that hands it over.
+struct VstMidiSysexEvent {
+    int32_t type;  // kVstSysExType
+    int32_t byteSize;
+    int32_t deltaFrames;
+    int32_t flags;
+    int32_t dumpBytes;
+    intptr_t resvd1;
+    char* sysexDump;
+    intptr_t resvd2;
+};
+inline constexpr int32_t kSysexEventByteSize =
+    static_cast<int32_t>(sizeof(VstMidiSysexEvent) - 2 * sizeof(int32_t));
+
 // byteSize that MIDI events carry: the record less its type and byteSize fields.
 inline constexpr int32_t kMidiEventByteSize = static_cast<int32_t>(sizeof(VstMidiEvent) - 2 * sizeof(int32_t));
 
