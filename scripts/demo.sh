@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kandrel's main job on Linux: build the plug-in and the command-line host, then
-# play a short phrase through the plug-in twice, at the defaults and with
-# Band1 pushing velocities up by 50 %, and show each note before and after.
+# play a piano phrase (examples/phrase.mid) through Kandrel at the example
+# preset "Soft Lift" (examples/), print what changed and draw the preset's
+# velocity curve. Results go to build/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,16 +12,13 @@ cmake --build --preset linux -j"$(nproc)" --target Kandrel kandrel-host >/dev/nu
 
 host=build/linux/kandrel-host
 plugin=build/linux/Kandrel.so
-phrase=examples/notes.txt
+preset="examples/Soft Lift.ostrik88p"
+out=build/demo
+mkdir -p "$out"
 
 "$host" info "$plugin" | sed -n '2,4p'
 echo
-defaults=$("$host" midi "$plugin" "$phrase")
-pushed=$("$host" midi "$plugin" --set 6=0.75 "$phrase")   # Band1 Velocity Scale = +50 %
-
-echo "MIDI events (hex: delta frames, status, note, velocity) going in and leaving Kandrel"
-printf '%-22s %-22s %s\n' "in" "out, defaults" "out, Band1 scale +50%"
-paste -d'|' <(grep -v '^#' "$phrase" | sed '/^$/d') <(sed '/^$/d' <<<"$defaults") <(sed '/^$/d' <<<"$pushed") |
-  while IFS='|' read -r in out1 out2; do
-    printf '%-22s %-22s %s\n' "$(echo $in)" "$out1" "$out2"
-  done
+# --seed 1: the random share comes out the same on every run.
+"$host" process "$plugin" --preset "$preset" --seed 1 --force examples/phrase.mid -o "$out/phrase-soft-lift.mid"
+echo
+"$host" curve "$plugin" --preset "$preset" --seed 1 -o "$out/soft-lift-curve.png"
