@@ -155,7 +155,8 @@ TVeloBand* TVSTPlugin::StoreValue(int32_t Index, float Value) noexcept {
 void TVSTPlugin::StoreBandValue(int32_t Index, float Value, TBandField Field) noexcept {
     if (TVeloBand* band = StoreValue(Index, Value)) {
         (band->*Field).store(RoundToField(Value), kRelaxed);
-        Bands->MarkChanged();
+        const bool key = Field == &TVeloBand::RangeFrom || Field == &TVeloBand::RangeTo;
+        Bands->MarkChanged(key ? TVelo::KeysChanged : TVelo::ShapeChanged(static_cast<int32_t>(band - &Bands->GetItem(0))));
     }
 }
 
@@ -163,14 +164,14 @@ void TVSTPlugin::FilterType_ParameterChange(int32_t Index, float& Value) noexcep
     StoreValue(Index, Value);
     if (Bands) {
         Bands->FilterMode.store(RoundSingle(Value) == 0 ? 0 : 1, kRelaxed);
-        Bands->MarkChanged();
+        Bands->MarkChanged(TVelo::KeysChanged);
     }
 }
 
 void TVSTPlugin::Band1_Active_ParameterChange(int32_t Index, float& Value) noexcept {
     if (TVeloBand* band = StoreValue(Index, Value)) {
         band->Active.store(RoundSingle(Value) != 0, kRelaxed);
-        Bands->MarkChanged();
+        Bands->MarkChanged(TVelo::KeysChanged);
     }
 }
 
@@ -224,9 +225,37 @@ void TVSTPlugin::Band1_Random_CustomParameterDisplay(int32_t Index, std::string&
 
 // --- MIDI ---
 
-// Flattened: the whole per-event path becomes one loop body.
+// Flattened: the whole per-event path becomes one loop body. Played notes take
+// the short way, with the bands prepared once for the block and the output
+// count held in the loop; anything else goes through the full handler, after
+// which the bands are checked again (a mapped controller may have moved one).
+// While a note is awaited for learning, every event takes the full handler.
 [[gnu::flatten]] void TVSTPlugin::VSTModuleProcessEvents(const vst2::VstEvents& Events) noexcept {
-    vst2::ForEachMidiEvent(Events, [this](const vst2::VstMidiEvent& MidiEvent) { VSTModuleProcessMidi(MidiEvent); });
+    if (!Bands || MidiLearnMode() == 3) {
+        vst2::ForEachMidiEvent(Events, [this](const vst2::VstMidiEvent& MidiEvent) { VSTModuleProcessMidi(MidiEvent); });
+        return;
+    }
+    TVelo& bands = *Bands;
+    // Drawn from a copy held in the loop (only note-ons draw, and only here), kept at the end.
+    vst2::TRandomGenerator random = Random();
+    bands.PrepareIfChanged();
+    vst2::TMidiOutputQueue::TRun out(MidiOutput());
+    vst2::ForEachMidiEvent(Events, [&](const vst2::VstMidiEvent& MidiEvent) {
+        const auto status = static_cast<uint8_t>(MidiEvent.midiData[0]);
+        const int32_t d2 = MidiEvent.midiData[2] & 0x7F;
+        if ((status & 0xF0) == 0x90 && d2 != 0) {
+            const int32_t d1 = MidiEvent.midiData[1] & 0x7F;
+            out.Add(status, static_cast<uint8_t>(d1), static_cast<uint8_t>(bands.MatchPrepared(d1, d2, random)),
+                    MidiEvent.deltaFrames);
+            return;
+        }
+        out.Close();
+        VSTModuleProcessMidi(MidiEvent);
+        out.Reopen();
+        bands.PrepareIfChanged();
+    });
+    out.Close();
+    Random() = random;
 }
 
 void TVSTPlugin::VSTModuleProcessMidi(const vst2::VstMidiEvent& MidiEvent) noexcept {

@@ -56,52 +56,52 @@ int32_t ApplyBand(const TBandSnapshot& Band, int32_t Velocity, vst2::TRandomGene
     return ShapeVelocity(Band, Velocity, g);
 }
 
-void TVelo::Prepare() noexcept {
+void TVelo::Prepare(uint32_t What) noexcept {
+    for (int32_t i = 0; i < BandCount; ++i)
+        if ((What & ShapeChanged(i)) != 0) PrepareShape(i);
+    if ((What & KeysChanged) != 0) PrepareKeys();
+}
+
+void TVelo::PrepareShape(int32_t Index) noexcept {
+    const TVeloBand& band = FBands[static_cast<size_t>(Index)];
+    TPreparedBand& p = FPrepared[static_cast<size_t>(Index)];
+    p.Band = {band.VelocityMin.load(kRelaxed), band.VelocityMax.load(kRelaxed), band.VelocityScale.load(kRelaxed),
+              band.ScaleRandom.load(kRelaxed)};
+    p.DrawRange = RandomDrawRange(p.Band);
+    const uint32_t rows = std::max<uint32_t>(p.DrawRange, 1);
+    const int32_t min = p.Band.VelocityMin, max = p.Band.VelocityMax, scale = p.Band.VelocityScale;
+    // The scale plus the largest draw stays at most 200 (RandomDrawRange).
+    const bool covered = min >= 0 && min <= max && max <= kPushMaxDifference && scale >= -kPushMaxScale &&
+                         scale <= kPushMaxScale && rows <= kMaxShapeRows;
+    p.Shape = nullptr;
+    if (!covered) return;
+    uint8_t* shape = FShapes[static_cast<size_t>(Index)].data();
+    for (uint32_t row = 0; row < rows; ++row) {
+        const int32_t g = scale + static_cast<int32_t>(row);
+        for (int32_t velocity = 0; velocity < static_cast<int32_t>(kKeys); ++velocity) {
+            // Clamp, push (looked up, the same steps as ShapeVelocity), clamp again.
+            int32_t v = std::clamp(velocity, min, max);
+            if (g > 0)
+                v = std::min(v + kPushTable[static_cast<size_t>(g)][static_cast<size_t>(max - v)], max);
+            else if (g < 0)
+                v = std::max(v - kPushTable[static_cast<size_t>(-g)][static_cast<size_t>(v - min)], min);
+            shape[row * kKeys + static_cast<uint32_t>(velocity)] = static_cast<uint8_t>(v);
+        }
+    }
+    p.Shape = shape;
+}
+
+void TVelo::PrepareKeys() noexcept {
     FKeyIsNote = FilterMode.load(kRelaxed) == 0;
     FKeyBand.fill(kNoBand);
     // Last band first, so that the first active band holding a key keeps it.
     for (int32_t i = BandCount - 1; i >= 0; --i) {
         const TVeloBand& band = FBands[static_cast<size_t>(i)];
-        TPreparedBand& p = FPrepared[static_cast<size_t>(i)];
-        p.Band = {band.VelocityMin.load(kRelaxed), band.VelocityMax.load(kRelaxed), band.VelocityScale.load(kRelaxed),
-                  band.ScaleRandom.load(kRelaxed)};
-        p.DrawRange = RandomDrawRange(p.Band);
-        // With a draw the scale plus the draw stays at most 200; without one the scale is the push.
-        p.UsesPushTable = p.Band.VelocityMin >= 0 && p.Band.VelocityMin <= p.Band.VelocityMax &&
-                          p.Band.VelocityMax <= kPushMaxDifference && p.Band.VelocityScale >= -kPushMaxScale &&
-                          p.Band.VelocityScale <= kPushMaxScale;
         if (!band.Active.load(kRelaxed)) continue;
         const int32_t from = std::max(band.RangeFrom.load(kRelaxed), 0);
-        const int32_t to = std::min(band.RangeTo.load(kRelaxed), static_cast<int32_t>(FKeyBand.size()) - 1);
+        const int32_t to = std::min(band.RangeTo.load(kRelaxed), static_cast<int32_t>(kKeys) - 1);
         for (int32_t key = from; key <= to; ++key) FKeyBand[static_cast<size_t>(key)] = static_cast<uint8_t>(i);
     }
-}
-
-int32_t TVelo::MatchVelocity(int32_t Note, int32_t Velocity, vst2::TRandomGenerator& Random) noexcept {
-    // The exchange synchronises with the writer whose fields are read next.
-    if (FChanged.load(kRelaxed) && FChanged.exchange(false, std::memory_order_acq_rel)) Prepare();
-    const int32_t key = FKeyIsNote ? Note : Velocity;
-    if (static_cast<uint32_t>(key) >= FKeyBand.size()) return Velocity;
-    const uint8_t index = FKeyBand[static_cast<size_t>(key)];
-    if (index == kNoBand) return Velocity;
-    const TPreparedBand& p = FPrepared[index];
-    int64_t g = p.Band.VelocityScale;
-    if (p.DrawRange != 0) g += Random.Next(p.DrawRange);
-    if (!p.UsesPushTable || static_cast<uint32_t>(Velocity) > kPushMaxDifference)
-        return ShapeVelocity(p.Band, Velocity, g);
-    // Limits within 0..127 and g within -200..200: every index is inside the table.
-    const int32_t min = p.Band.VelocityMin, max = p.Band.VelocityMax;
-    int32_t v = Velocity < min ? min : Velocity;
-    v = v > max ? max : v;
-    if (g > 0) {
-        v += kPushTable[static_cast<size_t>(g)][static_cast<size_t>(max - v)];
-        return v > max ? max : v;
-    }
-    if (g < 0) {
-        v -= kPushTable[static_cast<size_t>(-g)][static_cast<size_t>(v - min)];
-        return v < min ? min : v;
-    }
-    return v;
 }
 
 }  // namespace kandrel

@@ -3,8 +3,9 @@
 //
 // Band fields are written by the parameter change handlers (any thread), which
 // then call MarkChanged; the processing thread reads them into its own prepared
-// form (which band a key falls in, each band's limits and draw range) before
-// the next note-on, so that a note costs a lookup and not a search. A change
+// form before the next note-on — which band each key falls in, and per band the
+// outgoing velocity for each random draw and incoming velocity — so that a note
+// costs two lookups and a draw, not a search and a rounding. A change
 // landing mid-note is seen whole or not at all per field, and the clamps keep
 // the result inside the band's limits.
 #pragma once
@@ -55,33 +56,67 @@ public:
     const TVeloBand& GetItem(int32_t Index) const noexcept { return FBands[static_cast<size_t>(Index)]; }
     int32_t Count() const noexcept { return BandCount; }
 
-    // Any thread, after storing band fields or FilterMode: the next note-on
-    // prepares the bands again.
-    void MarkChanged() noexcept { FChanged.store(true, std::memory_order_release); }
+    // What a change touched, for MarkChanged: which keys a band holds (Active,
+    // the range, FilterMode), or how band Index shapes a velocity (its limits,
+    // scale and random share).
+    static constexpr uint32_t KeysChanged = 1u << BandCount;
+    static constexpr uint32_t ShapeChanged(int32_t Index) noexcept { return 1u << Index; }
+
+    // Any thread, after storing band fields or FilterMode: the processing
+    // thread prepares what changed again before the next note-on.
+    void MarkChanged(uint32_t What) noexcept { FChanged.fetch_or(What, std::memory_order_release); }
 
     // The velocity a note-on leaves with: that of the first active band whose
     // range holds the key, or the incoming one when no band matches. Note and
     // Velocity are MIDI data bytes (0..127). Processing thread only.
-    int32_t MatchVelocity(int32_t Note, int32_t Velocity, vst2::TRandomGenerator& Random) noexcept;
+    int32_t MatchVelocity(int32_t Note, int32_t Velocity, vst2::TRandomGenerator& Random) noexcept {
+        PrepareIfChanged();
+        return MatchPrepared(Note, Velocity, Random);
+    }
+    // The same in two steps, for a run of notes: prepare once, then match each
+    // note as the bands stood then. Processing thread only.
+    void PrepareIfChanged() noexcept {
+        // The exchange synchronises with the writers whose fields are read next.
+        if (FChanged.load(std::memory_order_relaxed) != 0) Prepare(FChanged.exchange(0, std::memory_order_acq_rel));
+    }
+    int32_t MatchPrepared(int32_t Note, int32_t Velocity, vst2::TRandomGenerator& Random) const noexcept {
+        const int32_t key = FKeyIsNote ? Note : Velocity;
+        if (static_cast<uint32_t>(key) >= kKeys) return Velocity;
+        const uint8_t index = FKeyBand[static_cast<size_t>(key)];
+        if (index == kNoBand) return Velocity;
+        const TPreparedBand& p = FPrepared[index];
+        const uint32_t draw = p.DrawRange != 0 ? Random.Next(p.DrawRange) : 0;
+        if (p.Shape == nullptr || static_cast<uint32_t>(Velocity) >= kKeys)
+            return ShapeVelocity(p.Band, Velocity, static_cast<int64_t>(p.Band.VelocityScale) + draw);
+        return p.Shape[draw * kKeys + static_cast<uint32_t>(Velocity)];
+    }
 
 private:
+    static constexpr uint32_t kKeys = 128;
     static constexpr uint8_t kNoBand = 0xFF;
+    // The draws a band's table covers: every one of a band within its
+    // parameter ranges (scale -100..100 with a share up to 200).
+    static constexpr uint32_t kMaxShapeRows = 201;
     struct TPreparedBand {
         TBandSnapshot Band;
         uint32_t DrawRange = 0;
-        // Limits inside 0..127 and a scale that stays inside -200..200 with
-        // its draw: the push is looked up rather than computed.
-        bool UsesPushTable = false;
+        // The velocity for each draw (row) and incoming velocity (column);
+        // null for band values the table does not cover (possible through
+        // preset data), which are computed note by note instead.
+        const uint8_t* Shape = nullptr;
     };
 
-    // Processing thread: reads the fields into the prepared form below.
-    void Prepare() noexcept;
+    // Processing thread: reads the changed fields into the prepared form below.
+    void Prepare(uint32_t What) noexcept;
+    void PrepareShape(int32_t Index) noexcept;
+    void PrepareKeys() noexcept;
 
     std::array<TVeloBand, BandCount> FBands;
-    std::atomic<bool> FChanged{true};
+    std::atomic<uint32_t> FChanged{KeysChanged | (KeysChanged - 1)};  // everything, at first
     // Processing thread only.
     std::array<TPreparedBand, BandCount> FPrepared{};
-    std::array<uint8_t, 128> FKeyBand{};  // the first active band holding each key, or kNoBand
+    std::array<std::array<uint8_t, kMaxShapeRows * kKeys>, BandCount> FShapes{};
+    std::array<uint8_t, kKeys> FKeyBand{};  // the first active band holding each key, or kNoBand
     bool FKeyIsNote = true;
 };
 

@@ -25,7 +25,31 @@ public:
     VstEvents* AsEventList() noexcept;
     void Clear() noexcept { FCount = 0; }
 
+    // A run of adds with the count kept in the run (a register in a loop)
+    // rather than reread from the queue after every record written; the queue
+    // learns it at Close. Nothing else may add while a run is open.
+    class TRun {
+    public:
+        explicit TRun(TMidiOutputQueue& Queue) noexcept
+            : FQueue(Queue), FRecords(Queue.FRecords.get()), FCount(Queue.FCount) {}
+        void Add(uint8_t Status, uint8_t Data1, uint8_t Data2, int32_t DeltaFrames) noexcept {
+            Write(FRecords[FCount], Status, Data1, Data2, DeltaFrames);
+            if (FCount < MaxEventsPerBlock) ++FCount;
+        }
+        void Close() noexcept { FQueue.FCount = FCount; }
+        // After others added through the queue in between.
+        void Reopen() noexcept { FCount = FQueue.FCount; }
+
+    private:
+        TMidiOutputQueue& FQueue;
+        VstMidiEvent* FRecords;
+        int32_t FCount;
+    };
+
 private:
+    // type and byteSize were set once; every other field is written whole.
+    static void Write(VstMidiEvent& Event, uint8_t Status, uint8_t Data1, uint8_t Data2, int32_t DeltaFrames) noexcept;
+
     // Same head as VstEvents, with room for every record.
     struct EventList {
         int32_t numEvents;
@@ -39,8 +63,12 @@ private:
 };
 
 inline void TMidiOutputQueue::Add(uint8_t Status, uint8_t Data1, uint8_t Data2, int32_t DeltaFrames) noexcept {
-    // type and byteSize were set once; every other field is written whole.
-    VstMidiEvent& e = FRecords[FCount];
+    Write(FRecords[FCount], Status, Data1, Data2, DeltaFrames);
+    if (FCount < MaxEventsPerBlock) ++FCount;
+}
+
+inline void TMidiOutputQueue::Write(VstMidiEvent& e, uint8_t Status, uint8_t Data1, uint8_t Data2,
+                                    int32_t DeltaFrames) noexcept {
     e.deltaFrames = DeltaFrames;
     e.flags = 0;
     e.noteLength = 0;
@@ -53,7 +81,6 @@ inline void TMidiOutputQueue::Add(uint8_t Status, uint8_t Data1, uint8_t Data2, 
     e.noteOffVelocity = 0;
     e.reserved1 = 0;
     e.reserved2 = 0;
-    if (FCount < MaxEventsPerBlock) ++FCount;
 }
 
 }  // namespace vst2

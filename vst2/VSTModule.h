@@ -149,6 +149,8 @@ protected:
     virtual void VSTModuleProcessEvents(const VstEvents& Events) noexcept;
 
     TRandomGenerator& Random() noexcept { return FRandom; }
+    // Processing thread: the events sent at the end of this processing call.
+    TMidiOutputQueue& MidiOutput() noexcept { return FMidiOutput; }
     void MarkEditorForUpdate() noexcept { FEditorNeedUpdate.store(true, std::memory_order_relaxed); }
 
 private:

@@ -91,7 +91,7 @@ void Apply(TVelo& Velo, int32_t Filter, const std::vector<TBandSetting>& Bands) 
         band.VelocityScale.store(Bands[i].Shape.VelocityScale);
         band.ScaleRandom.store(Bands[i].Shape.ScaleRandom);
     }
-    Velo.MarkChanged();
+    Velo.MarkChanged(TVelo::KeysChanged | (TVelo::KeysChanged - 1));
 }
 
 // The rule written out plainly: the first active band whose range holds the
@@ -143,10 +143,10 @@ TEST(BandArithmetic, AChangeIsSeenByTheNextNote) {
     vst2::TRandomGenerator random(1);
     EXPECT_EQ(velo.MatchVelocity(60, 40, random), 127);
     velo.GetItem(0).VelocityScale.store(-100);
-    velo.MarkChanged();
+    velo.MarkChanged(TVelo::ShapeChanged(0));
     EXPECT_EQ(velo.MatchVelocity(60, 40, random), 0);
     velo.GetItem(0).Active.store(false);
-    velo.MarkChanged();
+    velo.MarkChanged(TVelo::KeysChanged);
     EXPECT_EQ(velo.MatchVelocity(60, 40, random), 40);
 }
 
