@@ -27,6 +27,7 @@
 #include "host/win32/HostFrame.h"
 #include "host/win32/WindowCapture.h"
 #include "plugin/VSTPluginBaseDM.h"
+#include "tests/gui/EditorPlaces.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/RealEditorFactory.h"
 #include "ui/win32/ModuleResources.h"
@@ -39,18 +40,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Parameter indexes as the host sees them.
-constexpr int32_t kFilterType = 0;
-constexpr int32_t kBand1RangeFrom = 2;
-constexpr int32_t kBand1VelocityScale = 6;
-constexpr int32_t kBand2Active = 8;
-
-// Window coordinates: the main panel at (3, 45), the band panels at left
-// 10 + 126 n, top 49 inside it; each point is the middle of its control.
-constexpr POINT kMenuButton{6 + 13, 8 + 13};
-constexpr POINT kFilterByNote{3 + 201 + 91, 45 + 11 + 14};
-constexpr POINT kBand1ScaleDial{3 + 10 + 9 + 24, 45 + 49 + 187 + 24};
-constexpr POINT kBand1RangeFromInput{3 + 10 + 8 + 22, 45 + 49 + 65 + 12};
 // The band switches' squares (24 x 24), for pictures.
 constexpr RECT kBand2SwitchArea{3 + 136 + 8, 45 + 49 + 9, 3 + 136 + 8 + 24, 45 + 49 + 9 + 24};
 constexpr RECT kBand3SwitchArea{3 + 262 + 8, 45 + 49 + 9, 3 + 262 + 8 + 24, 45 + 49 + 9 + 24};
@@ -70,17 +59,6 @@ void CALLBACK Watchdog(HWND, UINT, UINT_PTR Id, DWORD) {
     gWatchdogFired = true;
     EndMenu();
     EndModalLoops(1);
-}
-
-// The mouse at screen point P; Flags adds a button press or release.
-void InjectMouse(POINT P, DWORD Flags) {
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((P.x * 65535LL + width / 2) / (width - 1));
-    input.mi.dy = static_cast<LONG>((P.y * 65535LL + height / 2) / (height - 1));
-    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | Flags;
-    SendInput(1, &input, sizeof input);
 }
 
 HWND OpenMenuWindow() {

@@ -8,6 +8,7 @@
 
 #include "host/PluginHost.h"
 #include "host/win32/HostFrame.h"
+#include "tests/gui/EditorPlaces.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/KandrelLibrary.h"
 
@@ -16,21 +17,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Parameter indexes as the host sees them.
-constexpr int32_t kFilterType = 0;
-constexpr int32_t kBand1VelocityScale = 6;
-constexpr int32_t kBand2Active = 8;
 
-// Window coordinates of the editor's controls: the main panel at (3, 45),
-// the band panels 126 apart from 10, 49 inside it.
-constexpr POINT kBand2Switch{3 + 136 + 8 + 12, 45 + 49 + 9 + 12};
-constexpr POINT kFilterByNote{3 + 201 + 91, 45 + 11 + 14};
-constexpr POINT kBand1ScaleDial{3 + 10 + 9 + 24, 45 + 49 + 187 + 24};
 
 class EditorMouse : public ::testing::Test {
 protected:
     EditorMouse() : Plugin(KandrelLibrary()), Frame(L"kandrel editor mouse") {
-        Frame.SetClientSize(650, 349);
+        Frame.SetClientSize(kEditorWidth, kEditorHeight);
         Frame.Show();
         EXPECT_EQ(Plugin.Dispatch(vst2::effEditOpen, 0, 0, Frame.Hwnd()), 1);
         Editor = Frame.FirstChild();
@@ -45,13 +37,7 @@ protected:
     // presses or releases the left button there, as the mouse itself would.
     void Mouse(POINT P, DWORD Flags = 0) {
         ClientToScreen(Editor, &P);
-        const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = static_cast<LONG>((P.x * 65535LL + width / 2) / (width - 1));
-        input.mi.dy = static_cast<LONG>((P.y * 65535LL + height / 2) / (height - 1));
-        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | Flags;
-        SendInput(1, &input, sizeof input);
+        InjectMouse(P, Flags);
         Pump(40ms);
     }
     void Click(POINT P) {

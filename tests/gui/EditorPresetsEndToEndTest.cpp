@@ -37,6 +37,7 @@
 #include "host/Utf8Path.h"
 #include "host/win32/HostFrame.h"
 #include "plugin/VSTPluginBaseDM.h"
+#include "tests/gui/EditorPlaces.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/RealEditorFactory.h"
 #include "tests/support/ChunkBytes.h"
@@ -52,19 +53,6 @@ namespace kandrel::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Parameter indexes as the host sees them.
-constexpr int32_t kFilterType = 0;
-constexpr int32_t kBand1VelocityScale = 6;
-constexpr int32_t kBand2Active = 8;
-constexpr int32_t kBand3RangeFrom = 16;
-
-// Places in the editor window: the heading's buttons, and the left end of
-// the velocity filter button, which stays outside the preset browser (the
-// browser leaves 16 pixels of the editor free on each side).
-constexpr POINT kMenuButton{6 + 13, 8 + 13};
-constexpr POINT kPresetsButton{226 + 100, 8 + 13};
-constexpr POINT kFilterByVelocityLeftEnd{3 + 10 + 1, 45 + 11 + 14};
 
 // The browser's layout inside its window (panel at 1, 1; list at 12, 36 in
 // the panel, items 20 high; OK 80 by 26, 10 pixels from Cancel and the bottom).
@@ -266,13 +254,7 @@ public:
 
 private:
     void Mouse(POINT P, DWORD Flags) {
-        const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = static_cast<LONG>((P.x * 65535LL + width / 2) / (width - 1));
-        input.mi.dy = static_cast<LONG>((P.y * 65535LL + height / 2) / (height - 1));
-        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | Flags;
-        SendInput(1, &input, sizeof input);
+        InjectMouse(P, Flags);
         Pause();
     }
     // Time for the window's thread to take the input, as a hand would leave it.

@@ -185,14 +185,8 @@ const TSkin& StoredSkinOf(const TStoredSkin& Stored) {
 
 // Moves the pointer to screen point P and clicks there, as the user's hand would.
 void ClickOnScreen(POINT P) {
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((P.x * 65535LL + width / 2) / (width - 1));
-    input.mi.dy = static_cast<LONG>((P.y * 65535LL + height / 2) / (height - 1));
     for (const DWORD button : {0ul, static_cast<DWORD>(MOUSEEVENTF_LEFTDOWN), static_cast<DWORD>(MOUSEEVENTF_LEFTUP)}) {
-        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | button;
-        SendInput(1, &input, sizeof input);
+        InjectMouse(P, button);
         Sleep(40);
     }
 }

@@ -96,4 +96,15 @@ void Pump(std::chrono::milliseconds Duration, const std::function<bool()>& Done)
     host::PumpMessages(Duration, Done);
 }
 
+void InjectMouse(POINT Screen, DWORD Flags) {
+    // Absolute positions are in 0..65535 across the screen.
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((Screen.x * 65535LL + width / 2) / (width - 1));
+    input.mi.dy = static_cast<LONG>((Screen.y * 65535LL + height / 2) / (height - 1));
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | Flags;
+    SendInput(1, &input, sizeof input);
+}
+
 }  // namespace kandrel::test

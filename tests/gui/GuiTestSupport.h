@@ -31,6 +31,10 @@ int32_t ProcessGdiObjects();
 // Windows of this thread, top-level windows and all their descendants.
 int32_t ThreadWindows();
 
+// The mouse moved to screen point Screen through the system's input queue, as
+// the user's hand moves it; Flags adds a button press or release there.
+void InjectMouse(POINT Screen, DWORD Flags = 0);
+
 // Dispatches this thread's messages for Duration, or until Done answers true.
 void Pump(std::chrono::milliseconds Duration, const std::function<bool()>& Done = {});
 
