@@ -235,6 +235,15 @@ void TVSTPlugin::Band1_Random_CustomParameterDisplay(int32_t Index, std::string&
         vst2::ForEachMidiEvent(Events, [this](const vst2::VstMidiEvent& MidiEvent) { VSTModuleProcessMidi(MidiEvent); });
         return;
     }
+    // Every event sends at most one: with room for all, no add needs to look at the queue's end.
+    if (Events.numEvents <= vst2::TMidiOutputQueue::MaxEventsPerBlock - MidiOutput().Count())
+        ProcessBlock<false>(Events);
+    else
+        ProcessBlock<true>(Events);
+}
+
+template <bool Checked>
+void TVSTPlugin::ProcessBlock(const vst2::VstEvents& Events) noexcept {
     TVelo& bands = *Bands;
     // Drawn from a copy held in the loop (only note-ons draw, and only here), kept at the end.
     vst2::TRandomGenerator random = Random();
@@ -245,8 +254,8 @@ void TVSTPlugin::Band1_Random_CustomParameterDisplay(int32_t Index, std::string&
         const int32_t d2 = MidiEvent.midiData[2] & 0x7F;
         if ((status & 0xF0) == 0x90 && d2 != 0) {
             const int32_t d1 = MidiEvent.midiData[1] & 0x7F;
-            out.Add(status, static_cast<uint8_t>(d1), static_cast<uint8_t>(bands.MatchPrepared(d1, d2, random)),
-                    MidiEvent.deltaFrames);
+            out.template Add<Checked>(status, static_cast<uint8_t>(d1),
+                                      static_cast<uint8_t>(bands.MatchPrepared(d1, d2, random)), MidiEvent.deltaFrames);
             return;
         }
         out.Close();

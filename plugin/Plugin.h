@@ -53,6 +53,10 @@ protected:
     void VSTModuleProcessMidi(const vst2::VstMidiEvent& MidiEvent) noexcept override;
     // Runs the handler above for each event without a virtual call per event.
     void VSTModuleProcessEvents(const vst2::VstEvents& Events) noexcept override;
+    // The block's events, played notes the short way; Checked: the output
+    // queue may fill up during the block.
+    template <bool Checked>
+    void ProcessBlock(const vst2::VstEvents& Events) noexcept;
 
 private:
     using TBandField = std::atomic<int32_t> TVeloBand::*;

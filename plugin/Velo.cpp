@@ -59,7 +59,14 @@ int32_t ApplyBand(const TBandSnapshot& Band, int32_t Velocity, vst2::TRandomGene
 void TVelo::Prepare(uint32_t What) noexcept {
     for (int32_t i = 0; i < BandCount; ++i)
         if ((What & ShapeChanged(i)) != 0) PrepareShape(i);
-    if ((What & KeysChanged) != 0) PrepareKeys();
+    // A band's rows coming or going changes its keys' slots too.
+    if (What != 0) PrepareKeys();
+}
+
+int32_t TVelo::MatchComputed(int32_t Index, int32_t Velocity, vst2::TRandomGenerator& Random) const noexcept {
+    const TPreparedBand& p = FPrepared[static_cast<size_t>(Index)];
+    const uint32_t draw = p.DrawRange != 0 ? Random.Next(p.DrawRange) : 0;
+    return ShapeVelocity(p.Band, Velocity, static_cast<int64_t>(p.Band.VelocityScale) + draw);
 }
 
 void TVelo::PrepareShape(int32_t Index) noexcept {
@@ -100,7 +107,8 @@ void TVelo::PrepareKeys() noexcept {
         if (!band.Active.load(kRelaxed)) continue;
         const int32_t from = std::max(band.RangeFrom.load(kRelaxed), 0);
         const int32_t to = std::min(band.RangeTo.load(kRelaxed), static_cast<int32_t>(kKeys) - 1);
-        for (int32_t key = from; key <= to; ++key) FKeyBand[static_cast<size_t>(key)] = static_cast<uint8_t>(i);
+        const auto slot = static_cast<uint8_t>(FPrepared[static_cast<size_t>(i)].Shape != nullptr ? i : kComputed | i);
+        for (int32_t key = from; key <= to; ++key) FKeyBand[static_cast<size_t>(key)] = slot;
     }
 }
 

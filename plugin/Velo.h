@@ -81,18 +81,19 @@ public:
     }
     int32_t MatchPrepared(int32_t Note, int32_t Velocity, vst2::TRandomGenerator& Random) const noexcept {
         const int32_t key = FKeyIsNote ? Note : Velocity;
-        if (static_cast<uint32_t>(key) >= kKeys) return Velocity;
-        const uint8_t index = FKeyBand[static_cast<size_t>(key)];
-        if (index == kNoBand) return Velocity;
-        const TPreparedBand& p = FPrepared[index];
+        if (static_cast<uint32_t>(key) >= kKeys || static_cast<uint32_t>(Velocity) >= kKeys) return Velocity;
+        const uint8_t slot = FKeyBand[static_cast<size_t>(key)];
+        if (slot >= kComputed) return slot == kNoBand ? Velocity : MatchComputed(slot & ~kComputed, Velocity, Random);
+        const TPreparedBand& p = FPrepared[slot];
         const uint32_t draw = p.DrawRange != 0 ? Random.Next(p.DrawRange) : 0;
-        if (p.Shape == nullptr || static_cast<uint32_t>(Velocity) >= kKeys)
-            return ShapeVelocity(p.Band, Velocity, static_cast<int64_t>(p.Band.VelocityScale) + draw);
         return p.Shape[draw * kKeys + static_cast<uint32_t>(Velocity)];
     }
 
 private:
     static constexpr uint32_t kKeys = 128;
+    // A key's slot: the band holding it; kComputed plus the band for a band
+    // without rows (computed note by note); kNoBand when none holds it.
+    static constexpr uint8_t kComputed = 0x80;
     static constexpr uint8_t kNoBand = 0xFF;
     // The draws a band's table covers: every one of a band within its
     // parameter ranges (scale -100..100 with a share up to 200).
@@ -101,8 +102,8 @@ private:
         TBandSnapshot Band;
         uint32_t DrawRange = 0;
         // The velocity for each draw (row) and incoming velocity (column);
-        // null for band values the table does not cover (possible through
-        // preset data), which are computed note by note instead.
+        // null for band values the rows do not cover (possible through preset
+        // data), which are computed note by note instead.
         const uint8_t* Shape = nullptr;
     };
 
@@ -110,6 +111,7 @@ private:
     void Prepare(uint32_t What) noexcept;
     void PrepareShape(int32_t Index) noexcept;
     void PrepareKeys() noexcept;
+    int32_t MatchComputed(int32_t Index, int32_t Velocity, vst2::TRandomGenerator& Random) const noexcept;
 
     std::array<TVeloBand, BandCount> FBands;
     std::atomic<uint32_t> FChanged{KeysChanged | (KeysChanged - 1)};  // everything, at first

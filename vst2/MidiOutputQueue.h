@@ -32,9 +32,11 @@ public:
     public:
         explicit TRun(TMidiOutputQueue& Queue) noexcept
             : FQueue(Queue), FRecords(Queue.FRecords.get()), FCount(Queue.FCount) {}
+        // Checked false: the caller knows the queue has room for this add.
+        template <bool Checked = true>
         void Add(uint8_t Status, uint8_t Data1, uint8_t Data2, int32_t DeltaFrames) noexcept {
             Write(FRecords[FCount], Status, Data1, Data2, DeltaFrames);
-            if (FCount < MaxEventsPerBlock) ++FCount;
+            if (!Checked || FCount < MaxEventsPerBlock) ++FCount;
         }
         void Close() noexcept { FQueue.FCount = FCount; }
         // After others added through the queue in between.
