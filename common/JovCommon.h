@@ -32,7 +32,7 @@ std::string SingleToText(float Value, bool ShowSign);
 // Values beyond the int64 range saturate; NaN gives 0.
 // Inline and free of library calls: the band engine rounds on every note, and
 // the C libraries' round functions differ (mingw-w64's takes 0.49999999999999994 up).
-inline int64_t RoundHalfEven(double Value) noexcept {
+constexpr int64_t RoundHalfEven(double Value) noexcept {
     constexpr double kTwoTo52 = 4503599627370496.0;  // from here on every double is whole
     constexpr double kTwoTo63 = 9223372036854775808.0;
     if (!(Value > -kTwoTo52 && Value < kTwoTo52)) {

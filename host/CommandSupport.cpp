@@ -68,6 +68,14 @@ TLoadedPlugin::~TLoadedPlugin() {
     Library.reset();
 }
 
+int32_t ParseBlockFrames(const std::string& Text) {
+    const auto frames = ParseInteger(Text, 1, kMaxBlockFrames);
+    if (!frames)
+        throw TCliError(kExitUsage, "--block '" + Text + "': expected a number of frames from 1 to " +
+                                        std::to_string(kMaxBlockFrames));
+    return static_cast<int32_t>(*frames);
+}
+
 void RequireRandomSeed(TLoadedPlugin& Loaded) {
     if (Loaded.Plugin->CanDo(std::string(vst2::kRandomSeedCanDo)) == 1) return;
     throw TCliError(kExitLoad, Loaded.Library->Path() + ": the plug-in cannot repeat its random draws (it does not "

@@ -57,6 +57,11 @@ private:
 
 // Decimal integer in [Min, Max]; nullopt for anything else.
 std::optional<int64_t> ParseInteger(std::string_view Text, int64_t Min, int64_t Max);
+// Frames per processing call, as --block takes them.
+inline constexpr int32_t kMaxBlockFrames = 1 << 20;
+// --block's value: 1..kMaxBlockFrames. Throws TCliError(kExitUsage).
+int32_t ParseBlockFrames(const std::string& Text);
+
 // Decimal number ("0.75", "1", ".5", "1e-3"), locale-independent; nullopt for anything else.
 std::optional<double> ParseNumber(std::string_view Text);
 

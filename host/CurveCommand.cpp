@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kSampleRate = 44100.0;
 // What the plug-in is told to expect at most; the measuring blocks are shorter.
-constexpr int32_t kMaxBlockFrames = 512;
+constexpr int32_t kCurveBlockFrames = 512;
 // Inputs without any answer named in the summary before it says "...".
 constexpr size_t kListedGaps = 12;
 
@@ -135,7 +135,7 @@ std::string PictureTitle(THostedPlugin& Plugin, const TCurveOptions& Options) {
 TCurve Measure(TLoadedPlugin& Loaded, TCurveOptions& Options) {
     THostedPlugin& plugin = *Loaded.Plugin;
     plugin.Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, static_cast<float>(kSampleRate));
-    plugin.Dispatch(vst2::effSetBlockSize, 0, kMaxBlockFrames);
+    plugin.Dispatch(vst2::effSetBlockSize, 0, kCurveBlockFrames);
     Options.Setup.ApplyState(Loaded);
     plugin.Dispatch(vst2::effMainsChanged, 0, 1);
     Options.Setup.ApplySeed(Loaded);

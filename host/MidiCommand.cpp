@@ -17,7 +17,6 @@ namespace {
 
 constexpr double kSampleRate = 44100.0;
 constexpr int32_t kDefaultBlockFrames = 512;
-constexpr int32_t kMaxBlockFrames = 1 << 20;
 
 struct TMidiOptions {
     std::string PluginPath;
@@ -34,11 +33,7 @@ TMidiOptions ParseOptions(const std::vector<std::string>& Args) {
     while (!args.AtEnd()) {
         if (options.Setup.TakeOption(args)) continue;
         if (auto block = args.Option("--block")) {
-            const auto frames = ParseInteger(*block, 1, kMaxBlockFrames);
-            if (!frames)
-                throw TCliError(kExitUsage, "--block '" + *block + "': expected a number of frames from 1 to " +
-                                                std::to_string(kMaxBlockFrames));
-            options.BlockFrames = static_cast<int32_t>(*frames);
+            options.BlockFrames = ParseBlockFrames(*block);
         } else if (args.Flag("--show-automation")) {
             options.ShowAutomation = true;
         } else if (args.AtOption()) {

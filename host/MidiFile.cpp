@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
-#include "host/Utf8Path.h"
+#include <unistd.h>
+
+#include "common/FileIO.h"
 
 namespace kandrel::host {
 
@@ -108,19 +112,29 @@ void WriteMidiFile(const TMidiFile& File, const std::string& Path) {
     }
     if (smf_set_format(smf.get(), File.Format) != 0) throw TMidiFileError("cannot set the output file's format");
 
-    const std::filesystem::path target = PathFromUtf8(Path);
-    std::filesystem::path temporary = target;
-    temporary += ".partial";
-    const std::string temporaryText = Utf8FromPath(temporary);
-    if (smf_save(smf.get(), temporaryText.c_str()) != 0 || messages.Any()) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw TMidiFileError("cannot write " + Path + (messages.Any() ? ": " + messages.First() : std::string()));
+    // The library writes only to a named file: a scratch file of our own, whose
+    // bytes then replace Path through the project's all-or-nothing writer.
+    std::string scratch = (std::filesystem::temp_directory_path() / "kandrel-smf-XXXXXX").string();
+    const int fd = ::mkstemp(scratch.data());
+    if (fd < 0) throw TMidiFileError("cannot write " + Path + ": no scratch file");
+    ::close(fd);
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    if (smf_save(smf.get(), scratch.c_str()) != 0 || messages.Any()) {
+        problem = messages.Any() ? messages.First() : "the MIDI-file library failed";
+    } else {
+        try {
+            bytes = ReadFileBytes(scratch, UINT32_MAX);
+        } catch (const EFileError& error) {
+            problem = error.what();
+        }
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
+    std::error_code ignored;
+    std::filesystem::remove(scratch, ignored);
+    if (!problem.empty()) throw TMidiFileError("cannot write " + Path + ": " + problem);
+    try {
+        WriteFileReplacing(Path, bytes.data(), bytes.size());
+    } catch (const EFileError&) {
         throw TMidiFileError("cannot write " + Path);
     }
 }

@@ -44,8 +44,8 @@ struct TMidiFile {
 
 // Throws TMidiFileError with one line for a file that must not be processed.
 TMidiFile ReadMidiFile(std::span<const uint8_t> Bytes);
-// Writes File to Path through a temporary file in the same folder renamed when
-// complete. Throws TMidiFileError when it cannot.
+// Writes File to Path all or nothing (a temporary file in the same folder,
+// renamed over Path when complete). Throws TMidiFileError when it cannot.
 void WriteMidiFile(const TMidiFile& File, const std::string& Path);
 
 }  // namespace kandrel::host

@@ -27,8 +27,6 @@ public:
     // when it is something else. Throws TCliError(kExitUsage) for a bad value.
     bool TakeOption(TArgReader& Args);
 
-    const std::optional<uint32_t>& Seed() const noexcept { return FSeed; }
-
     // Checks the options against the loaded plug-in (parameter indexes, chunk
     // support for a preset, the seed request for a seed) and reads the preset
     // file; call before anything is sent to the plug-in. Throws TCliError.

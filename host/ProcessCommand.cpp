@@ -17,8 +17,6 @@ namespace kandrel::host {
 
 namespace {
 
-constexpr int32_t kMaxBlockFrames = 1 << 20;
-
 struct TProcessOptions {
     std::string PluginPath;
     std::vector<std::string> Inputs;
@@ -46,11 +44,7 @@ TProcessOptions ParseOptions(const std::vector<std::string>& Args) {
             if (!value) throw TCliError(kExitUsage, "--rate '" + *rate + "': expected a sample rate from 1000 to 1000000");
             options.Render.SampleRate = static_cast<double>(*value);
         } else if (auto block = args.Option("--block")) {
-            const auto frames = ParseInteger(*block, 1, kMaxBlockFrames);
-            if (!frames)
-                throw TCliError(kExitUsage, "--block '" + *block + "': expected a number of frames from 1 to " +
-                                                std::to_string(kMaxBlockFrames));
-            options.Render.BlockFrames = static_cast<int32_t>(*frames);
+            options.Render.BlockFrames = ParseBlockFrames(*block);
         } else if (args.Flag("--force")) {
             options.Force = true;
         } else if (args.AtOption()) {

@@ -143,36 +143,25 @@ void TVSTPlugin::VSTModuleDestroy() {
 
 // --- change handlers ---
 
-TVeloBand* TVSTPlugin::StoreValue(int32_t Index, float Value) noexcept {
+int32_t TVSTPlugin::StoreValue(int32_t Index, float Value) noexcept {
     TVSTParameterValue* item = ParameterValues ? ParameterValues->ItemAt(Index) : nullptr;
-    if (item == nullptr) return nullptr;
+    if (item == nullptr) return -1;
     item->SetValue(Value);
     const int32_t band = item->BandIndex;
-    if (!Bands || band < 0 || band >= Bands->Count()) return nullptr;
-    return &Bands->GetItem(band);
+    return Bands && band >= 0 && band < Bands->Count() ? band : -1;
 }
 
-void TVSTPlugin::StoreBandValue(int32_t Index, float Value, TBandField Field) noexcept {
-    if (TVeloBand* band = StoreValue(Index, Value)) {
-        (band->*Field).store(RoundToField(Value), kRelaxed);
-        const bool key = Field == &TVeloBand::RangeFrom || Field == &TVeloBand::RangeTo;
-        Bands->MarkChanged(key ? TVelo::KeysChanged : TVelo::ShapeChanged(static_cast<int32_t>(band - &Bands->GetItem(0))));
-    }
+void TVSTPlugin::StoreBandValue(int32_t Index, float Value, TVelo::TBandField Field) noexcept {
+    if (const int32_t band = StoreValue(Index, Value); band >= 0) Bands->SetBandValue(band, Field, RoundToField(Value));
 }
 
 void TVSTPlugin::FilterType_ParameterChange(int32_t Index, float& Value) noexcept {
     StoreValue(Index, Value);
-    if (Bands) {
-        Bands->FilterMode.store(RoundSingle(Value) == 0 ? 0 : 1, kRelaxed);
-        Bands->MarkChanged(TVelo::KeysChanged);
-    }
+    if (Bands) Bands->SetFilterMode(RoundSingle(Value) == 0 ? 0 : 1);
 }
 
 void TVSTPlugin::Band1_Active_ParameterChange(int32_t Index, float& Value) noexcept {
-    if (TVeloBand* band = StoreValue(Index, Value)) {
-        band->Active.store(RoundSingle(Value) != 0, kRelaxed);
-        Bands->MarkChanged(TVelo::KeysChanged);
-    }
+    if (const int32_t band = StoreValue(Index, Value); band >= 0) Bands->SetActive(band, RoundSingle(Value) != 0);
 }
 
 void TVSTPlugin::Band1_RangeFrom_ParameterChange(int32_t Index, float& Value) noexcept {

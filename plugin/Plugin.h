@@ -59,11 +59,11 @@ protected:
     void ProcessBlock(const vst2::VstEvents& Events) noexcept;
 
 private:
-    using TBandField = std::atomic<int32_t> TVeloBand::*;
     // The shared body of the six integer band handlers.
-    void StoreBandValue(int32_t Index, float Value, TBandField Field) noexcept;
+    void StoreBandValue(int32_t Index, float Value, TVelo::TBandField Field) noexcept;
     // Stores Value in the value store; its band, or null when the index is unknown.
-    TVeloBand* StoreValue(int32_t Index, float Value) noexcept;
+    // The band of parameter Index after storing Value, or -1 for none.
+    int32_t StoreValue(int32_t Index, float Value) noexcept;
     // The stored value of Index, rounded.
     int32_t RoundedStoredValue(int32_t Index) const noexcept;
     void BindHandlers(vst2::TParameterProperty& Property, TParameterKind Kind);

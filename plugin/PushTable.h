@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/JovCommon.h"
+
 namespace kandrel {
 
 inline constexpr int32_t kPushMaxDifference = 127;
@@ -18,20 +20,13 @@ using TPushRow = std::array<uint8_t, kPushMaxDifference + 1>;
 using TPushTable = std::array<TPushRow, kPushMaxScale + 1>;
 
 namespace detail {
-// R(x) for 0 <= x < 2^31: nearest integer, halves to the even neighbour.
-constexpr int32_t RoundHalfEvenSmall(double X) {
-    const auto whole = static_cast<int32_t>(X);
-    const double fraction = X - whole;
-    return fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0) ? whole + 1 : whole;
-}
-
 constexpr TPushTable MakePushTable() {
     TPushTable table{};
     for (int32_t scale = 0; scale <= kPushMaxScale; ++scale) {
         const double factor = static_cast<double>(scale) / 100.0;
         for (int32_t difference = 0; difference <= kPushMaxDifference; ++difference)
             table[static_cast<std::size_t>(scale)][static_cast<std::size_t>(difference)] =
-                static_cast<uint8_t>(RoundHalfEvenSmall(static_cast<double>(difference) * factor));
+                static_cast<uint8_t>(RoundHalfEven(static_cast<double>(difference) * factor));
     }
     return table;
 }

@@ -56,6 +56,22 @@ int32_t ApplyBand(const TBandSnapshot& Band, int32_t Velocity, vst2::TRandomGene
     return ShapeVelocity(Band, Velocity, g);
 }
 
+void TVelo::SetFilterMode(uint8_t Mode) noexcept {
+    FilterMode.store(Mode, kRelaxed);
+    MarkChanged(kKeysChanged);
+}
+
+void TVelo::SetActive(int32_t Index, bool Active) noexcept {
+    FBands[static_cast<size_t>(Index)].Active.store(Active, kRelaxed);
+    MarkChanged(kKeysChanged);
+}
+
+void TVelo::SetBandValue(int32_t Index, TBandField Field, int32_t Value) noexcept {
+    (FBands[static_cast<size_t>(Index)].*Field).store(Value, kRelaxed);
+    const bool range = Field == &TVeloBand::RangeFrom || Field == &TVeloBand::RangeTo;
+    MarkChanged(range ? kKeysChanged : ShapeChanged(Index));
+}
+
 void TVelo::Prepare(uint32_t What) noexcept {
     for (int32_t i = 0; i < BandCount; ++i)
         if ((What & ShapeChanged(i)) != 0) PrepareShape(i);
@@ -64,9 +80,7 @@ void TVelo::Prepare(uint32_t What) noexcept {
 }
 
 int32_t TVelo::MatchComputed(int32_t Index, int32_t Velocity, vst2::TRandomGenerator& Random) const noexcept {
-    const TPreparedBand& p = FPrepared[static_cast<size_t>(Index)];
-    const uint32_t draw = p.DrawRange != 0 ? Random.Next(p.DrawRange) : 0;
-    return ShapeVelocity(p.Band, Velocity, static_cast<int64_t>(p.Band.VelocityScale) + draw);
+    return ApplyBand(FPrepared[static_cast<size_t>(Index)].Band, Velocity, Random);
 }
 
 void TVelo::PrepareShape(int32_t Index) noexcept {

@@ -1,8 +1,8 @@
 // The five velocity bands and the arithmetic that gives a note-on its new
 // velocity.
 //
-// Band fields are written by the parameter change handlers (any thread), which
-// then call MarkChanged; the processing thread reads them into its own prepared
+// Band fields are written through the setters below (any thread), which
+// mark what they touched; the processing thread reads them into its own prepared
 // form before the next note-on — which band each key falls in, and per band the
 // outgoing velocity for each random draw and incoming velocity — so that a note
 // costs two lookups and a draw, not a search and a rounding. A change
@@ -56,15 +56,14 @@ public:
     const TVeloBand& GetItem(int32_t Index) const noexcept { return FBands[static_cast<size_t>(Index)]; }
     int32_t Count() const noexcept { return BandCount; }
 
-    // What a change touched, for MarkChanged: which keys a band holds (Active,
-    // the range, FilterMode), or how band Index shapes a velocity (its limits,
-    // scale and random share).
-    static constexpr uint32_t KeysChanged = 1u << BandCount;
-    static constexpr uint32_t ShapeChanged(int32_t Index) noexcept { return 1u << Index; }
-
-    // Any thread, after storing band fields or FilterMode: the processing
-    // thread prepares what changed again before the next note-on.
-    void MarkChanged(uint32_t What) noexcept { FChanged.fetch_or(What, std::memory_order_release); }
+    using TBandField = std::atomic<int32_t> TVeloBand::*;
+    // Any thread: store a value and mark what it touches for the processing
+    // thread to prepare again before the next note-on — which keys a band
+    // holds (Active, the range, FilterMode), or how band Index shapes a
+    // velocity (its limits, scale and random share).
+    void SetFilterMode(uint8_t Mode) noexcept;
+    void SetActive(int32_t Index, bool Active) noexcept;
+    void SetBandValue(int32_t Index, TBandField Field, int32_t Value) noexcept;
 
     // The velocity a note-on leaves with: that of the first active band whose
     // range holds the key, or the incoming one when no band matches. Note and
@@ -90,6 +89,10 @@ public:
     }
 
 private:
+    static constexpr uint32_t kKeysChanged = 1u << BandCount;
+    static constexpr uint32_t ShapeChanged(int32_t Index) noexcept { return 1u << Index; }
+    void MarkChanged(uint32_t What) noexcept { FChanged.fetch_or(What, std::memory_order_release); }
+
     static constexpr uint32_t kKeys = 128;
     // A key's slot: the band holding it; kComputed plus the band for a band
     // without rows (computed note by note); kNoBand when none holds it.
@@ -114,7 +117,7 @@ private:
     int32_t MatchComputed(int32_t Index, int32_t Velocity, vst2::TRandomGenerator& Random) const noexcept;
 
     std::array<TVeloBand, BandCount> FBands;
-    std::atomic<uint32_t> FChanged{KeysChanged | (KeysChanged - 1)};  // everything, at first
+    std::atomic<uint32_t> FChanged{kKeysChanged | (kKeysChanged - 1)};  // everything, at first
     // Processing thread only.
     std::array<TPreparedBand, BandCount> FPrepared{};
     std::array<std::array<uint8_t, kMaxShapeRows * kKeys>, BandCount> FShapes{};

@@ -80,18 +80,17 @@ struct TBandSetting {
 };
 
 void Apply(TVelo& Velo, int32_t Filter, const std::vector<TBandSetting>& Bands) {
-    Velo.FilterMode.store(static_cast<uint8_t>(Filter));
+    Velo.SetFilterMode(static_cast<uint8_t>(Filter));
     for (size_t i = 0; i < Bands.size(); ++i) {
-        TVeloBand& band = Velo.GetItem(static_cast<int32_t>(i));
-        band.Active.store(Bands[i].Active);
-        band.RangeFrom.store(Bands[i].From);
-        band.RangeTo.store(Bands[i].To);
-        band.VelocityMin.store(Bands[i].Shape.VelocityMin);
-        band.VelocityMax.store(Bands[i].Shape.VelocityMax);
-        band.VelocityScale.store(Bands[i].Shape.VelocityScale);
-        band.ScaleRandom.store(Bands[i].Shape.ScaleRandom);
+        const auto index = static_cast<int32_t>(i);
+        Velo.SetActive(index, Bands[i].Active);
+        Velo.SetBandValue(index, &TVeloBand::RangeFrom, Bands[i].From);
+        Velo.SetBandValue(index, &TVeloBand::RangeTo, Bands[i].To);
+        Velo.SetBandValue(index, &TVeloBand::VelocityMin, Bands[i].Shape.VelocityMin);
+        Velo.SetBandValue(index, &TVeloBand::VelocityMax, Bands[i].Shape.VelocityMax);
+        Velo.SetBandValue(index, &TVeloBand::VelocityScale, Bands[i].Shape.VelocityScale);
+        Velo.SetBandValue(index, &TVeloBand::ScaleRandom, Bands[i].Shape.ScaleRandom);
     }
-    Velo.MarkChanged(TVelo::KeysChanged | (TVelo::KeysChanged - 1));
 }
 
 // The rule written out plainly: the first active band whose range holds the
@@ -142,11 +141,9 @@ TEST(BandArithmetic, AChangeIsSeenByTheNextNote) {
     Apply(velo, 0, bands);
     vst2::TRandomGenerator random(1);
     EXPECT_EQ(velo.MatchVelocity(60, 40, random), 127);
-    velo.GetItem(0).VelocityScale.store(-100);
-    velo.MarkChanged(TVelo::ShapeChanged(0));
+    velo.SetBandValue(0, &TVeloBand::VelocityScale, -100);
     EXPECT_EQ(velo.MatchVelocity(60, 40, random), 0);
-    velo.GetItem(0).Active.store(false);
-    velo.MarkChanged(TVelo::KeysChanged);
+    velo.SetActive(0, false);
     EXPECT_EQ(velo.MatchVelocity(60, 40, random), 40);
 }
 
