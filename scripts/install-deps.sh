@@ -23,6 +23,10 @@ packages=(
   zlib1g-dev
   # kandrel-host: Standard MIDI Files (process) and pictures (curve), Linux build
   libsmf-dev libcairo2-dev pkg-config
+  # the LV2 face: the LV2 headers and lv2_validate, sord_validate, the lilv test host
+  lv2-dev sordi liblilv-dev
+  # the Debian package: dependencies worked out by dpkg-shlibdeps, checked by lintian
+  dpkg-dev lintian
 )
 
 missing=()
