@@ -27,6 +27,8 @@ packages=(
   lv2-dev sordi liblilv-dev
   # the Debian package: dependencies worked out by dpkg-shlibdeps, checked by lintian
   dpkg-dev lintian
+  # the LV2 bundle end to end in a real host: JACK's server and MIDI tools, jalv
+  jackd2 jalv
 )
 
 missing=()

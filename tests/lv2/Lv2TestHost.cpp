@@ -12,16 +12,15 @@ namespace kandrel::test {
 
 namespace {
 constexpr uint32_t kInputBytes = 256 * 1024;
-constexpr const char* kPluginUri = "urn:ostrik88:kandrel";
 }  // namespace
 
 TLv2Event Lv2Midi(int64_t Frame, std::vector<uint8_t> Bytes) { return TLv2Event{Frame, std::move(Bytes)}; }
 
-TLv2World::TLv2World(const std::string& LV2Path) {
+TLv2World::TLv2World(const std::string& LV2Path, const char* PluginUri) {
     setenv("LV2_PATH", LV2Path.c_str(), 1);
     FWorld = lilv_world_new();
     lilv_world_load_all(FWorld);
-    LilvNode* uri = lilv_new_uri(FWorld, kPluginUri);
+    LilvNode* uri = lilv_new_uri(FWorld, PluginUri);
     FPlugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(FWorld), uri);
     lilv_node_free(uri);
     FMap.handle = this;
@@ -138,6 +137,12 @@ std::vector<TLv2Event> TLv2Instance::Run(const std::vector<TLv2Event>& Events, u
     PrepareInput(Events);
     RunPrepared(Frames);
     return Output();
+}
+
+float& TLv2Instance::Control(const char* Symbol) {
+    const int32_t index = IndexOfSymbol(Symbol);
+    if (index < 0) throw std::runtime_error(std::string("no control port ") + Symbol);
+    return FControls[static_cast<size_t>(index)];
 }
 
 int32_t TLv2Instance::IndexOfSymbol(const char* Symbol) const {

@@ -23,16 +23,19 @@ struct TLv2Event {
 };
 TLv2Event Lv2Midi(int64_t Frame, std::vector<uint8_t> Bytes);
 
-// One lilv world over LV2_PATH = LV2Path (set for this process).
+inline constexpr const char* kKandrelUri = "urn:ostrik88:kandrel";
+
+// One lilv world over LV2_PATH = LV2Path (set for this process), for the
+// plug-in PluginUri (Kandrel unless a benchmark names a peer).
 class TLv2World {
 public:
-    explicit TLv2World(const std::string& LV2Path);
+    explicit TLv2World(const std::string& LV2Path, const char* PluginUri = kKandrelUri);
     ~TLv2World();
     TLv2World(const TLv2World&) = delete;
     TLv2World& operator=(const TLv2World&) = delete;
 
     LilvWorld* World() const { return FWorld; }
-    // Kandrel, or null when the world does not hold it.
+    // The plug-in, or null when the world does not hold it.
     const LilvPlugin* Plugin() const { return FPlugin; }
     LV2_URID Map(const char* Uri);
     const char* Unmap(LV2_URID Urid) const;
@@ -68,6 +71,8 @@ public:
     bool Valid() const { return FInstance != nullptr; }
     // The host's value of a control port, by parameter index (set from the defaults at start).
     float& Control(uint32_t Index) { return FControls.at(Index); }
+    // The same by port symbol; throws when no control port has it.
+    float& Control(const char* Symbol);
     uint32_t ControlCount() const { return static_cast<uint32_t>(FControls.size()); }
 
     // Writes the events into the input sequence (nothing runs yet).
