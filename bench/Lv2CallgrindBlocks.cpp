@@ -35,14 +35,14 @@ int main(int argc, char** argv) {
         kandrel::test::TLv2Instance instance(world);
         if (!instance.Valid()) throw std::runtime_error("plug-in not instantiated");
         if (argc == 3) {
-            instance.Control("band1_velocity_scale") = 50.0f;
-            instance.Control("band1_scale_random") = 20.0f;
+            instance.ControlBySymbol("band1_velocity_scale") = 50.0f;
+            instance.ControlBySymbol("band1_scale_random") = 20.0f;
         }
         for (int i = 4; i < argc; ++i) {
             const std::string setting = argv[i];
             const size_t equals = setting.find('=');
             if (equals == std::string::npos) throw std::runtime_error("not SYMBOL=VALUE: " + setting);
-            instance.Control(setting.substr(0, equals).c_str()) = std::stof(setting.substr(equals + 1));
+            instance.ControlBySymbol(setting.substr(0, equals).c_str()) = std::stof(setting.substr(equals + 1));
         }
         std::vector<kandrel::test::TLv2Event> in;
         for (int i = 0; i < events; ++i)

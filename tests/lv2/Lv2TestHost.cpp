@@ -139,7 +139,7 @@ std::vector<TLv2Event> TLv2Instance::Run(const std::vector<TLv2Event>& Events, u
     return Output();
 }
 
-float& TLv2Instance::Control(const char* Symbol) {
+float& TLv2Instance::ControlBySymbol(const char* Symbol) {
     const int32_t index = IndexOfSymbol(Symbol);
     if (index < 0) throw std::runtime_error(std::string("no control port ") + Symbol);
     return FControls[static_cast<size_t>(index)];

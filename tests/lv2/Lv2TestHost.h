@@ -72,7 +72,7 @@ public:
     // The host's value of a control port, by parameter index (set from the defaults at start).
     float& Control(uint32_t Index) { return FControls.at(Index); }
     // The same by port symbol; throws when no control port has it.
-    float& Control(const char* Symbol);
+    float& ControlBySymbol(const char* Symbol);
     uint32_t ControlCount() const { return static_cast<uint32_t>(FControls.size()); }
 
     // Writes the events into the input sequence (nothing runs yet).
