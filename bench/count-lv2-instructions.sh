@@ -4,7 +4,7 @@
 # Adjust" (Debian's x42-plugins) run the same way, and the ratio. Usage:
 #   bench/count-lv2-instructions.sh [BUILD_DIR]   (default build/linux)
 set -euo pipefail
-build=${1:-build/linux}
+build=$(cd "${1:-build/linux}" && pwd)
 blocks=200
 peer_uri=http://gareus.org/oss/lv2/midifilter#velocityscale
 tmp=$(mktemp -d)

@@ -20,7 +20,7 @@ set(HOST_FILE $<TARGET_FILE_NAME:kandrel-host>)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/INSTALL.txt ${CMAKE_BINARY_DIR}/packaging/INSTALL.txt.in @ONLY)
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/packaging/INSTALL.txt INPUT ${CMAKE_BINARY_DIR}/packaging/INSTALL.txt.in)
 
-install(TARGETS Kandrel LIBRARY DESTINATION . RUNTIME DESTINATION . COMPONENT Archive)
+install(TARGETS Kandrel LIBRARY DESTINATION . COMPONENT Archive RUNTIME DESTINATION . COMPONENT Archive)
 install(TARGETS kandrel-host RUNTIME DESTINATION . COMPONENT Archive)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples COMPONENT Archive)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/INSTALL.txt DESTINATION . COMPONENT Archive)
@@ -60,12 +60,13 @@ if(NOT WIN32)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Ostrik88 <kandrel@ostrik88.example>")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # CPack indents the lines after the first itself.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "MIDI velocity plug-in for VST 2.4 and LV2 hosts
- Kandrel rewrites the velocity of every note passing through it with five
- velocity bands (by note number or by incoming velocity), each with its own
- range, limits, scale and random share. The package holds the VST 2.4 plug-in,
- the same plug-in as an LV2 bundle with presets, and kandrel-host, a
- command-line host for VST 2.4 plug-ins.")
+Kandrel rewrites the velocity of every note passing through it with five
+velocity bands (by note number or by incoming velocity), each with its own
+range, limits, scale and random share. The package holds the VST 2.4 plug-in,
+the same plug-in as an LV2 bundle with presets, and kandrel-host, a
+command-line host for VST 2.4 plug-ins.")
 endif()
 
 set(CPACK_PACKAGE_NAME Kandrel)

@@ -26,7 +26,7 @@ KANDREL_TEST_LV2_PATH=$root/usr/lib/lv2 "$lv2_tests" \
 
 dpkg-deb -f "$deb" Depends | grep -q libc6 || { echo "no dependencies worked out" >&2; exit 1; }
 
-lintian --fail-on error --no-tag-display-limit "$deb" > "$work/lintian.txt" 2>&1 || {
+lintian --fail-on error --tag-display-limit 0 "$deb" > "$work/lintian.txt" 2>&1 || {
   cat "$work/lintian.txt" >&2
   echo "lintian reports errors" >&2
   exit 1
