@@ -1,6 +1,8 @@
 #include "lv2/Lv2Instance.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -48,6 +50,14 @@ std::unique_ptr<TLv2Instance> TLv2Instance::Create(double SampleRate, const LV2_
         instance->FParameterCount = static_cast<uint32_t>(instance->FModule->numParams());
         instance->FControls.assign(instance->FParameterCount, nullptr);
         instance->FSeen.assign(instance->FParameterCount, std::numeric_limits<float>::quiet_NaN());
+        instance->FGatheredRecords.reset(new vst2::VstMidiEvent[kGatherCapacity]());
+        instance->FGathered = std::make_unique<TGatheredList>();
+        for (int32_t i = 0; i < kGatherCapacity; ++i) {
+            vst2::VstMidiEvent& record = instance->FGatheredRecords[static_cast<size_t>(i)];
+            record.type = vst2::kVstMidiType;
+            record.byteSize = vst2::kMidiEventByteSize;
+            instance->FGathered->events[i] = reinterpret_cast<vst2::VstEvent*>(&record);
+        }
         instance->FModule->Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, static_cast<float>(SampleRate));
         return instance;
     } catch (...) {
@@ -111,45 +121,54 @@ void TLv2Instance::Run(uint32_t) noexcept {
     }
     ApplyControlPorts();
     if (FInput == nullptr) return;
+    vst2::VstMidiEvent* records = FGatheredRecords.get();
     LV2_ATOM_SEQUENCE_FOREACH(FInput, event) {
         const uint32_t size = event->body.size;
         if (event->body.type != FMidiEvent || size == 0 || size > 3) continue;  // system exclusive: dropped anyway
-        const auto* bytes = reinterpret_cast<const uint8_t*>(event + 1);
-        FGathered.Add(bytes[0], size > 1 ? bytes[1] : 0, size > 2 ? bytes[2] : 0,
-                      static_cast<int32_t>(event->time.frames));
-        if (FGathered.Count() == vst2::TMidiOutputQueue::MaxEventsPerBlock) ProcessGathered();
+        // The message's bytes, the unused ones zero, as one store. Four bytes
+        // can be read: a sequence pads every event's body to eight.
+        uint32_t message = 0;
+        std::memcpy(&message, event + 1, sizeof message);
+        message &= (1u << (8 * size)) - 1u;
+        vst2::VstMidiEvent& record = records[FGatheredCount];
+        record.deltaFrames = static_cast<int32_t>(event->time.frames);
+        std::memcpy(record.midiData, &message, sizeof message);
+        if (++FGatheredCount == kGatherCapacity) ProcessGathered();
     }
     ProcessGathered();
 }
 
 void TLv2Instance::ProcessGathered() noexcept {
-    if (FGathered.Count() == 0) return;
-    FModule->HostProcessEvents(FGathered.AsEventList());
-    FGathered.Clear();
+    if (FGatheredCount == 0) return;
+    FGathered->numEvents = FGatheredCount;
+    FGatheredCount = 0;
+    static_assert(offsetof(TGatheredList, events) == offsetof(vst2::VstEvents, events), "event list head");
+    FModule->HostProcessEvents(reinterpret_cast<const vst2::VstEvents*>(FGathered.get()));
     // The processing call sends what the events produced, through ModuleCallback.
     FModule->HostProcess<float>(nullptr, nullptr, 1, false);
 }
 
+// Every MIDI event the engine sends takes the same padded room in the sequence:
+// the event's head and up to 8 bytes of message.
+constexpr uint32_t kOutputEventBytes = (sizeof(LV2_Atom_Event) + 3 + 7) & ~7u;  // padded as lv2_atom_pad_size does
+static_assert(kOutputEventBytes == sizeof(LV2_Atom_Event) + 8);
+
 void TLv2Instance::WriteOutput(const vst2::VstEvents& Events) noexcept {
-    if (FOutput == nullptr) return;
-    struct {
-        LV2_Atom_Event Head;
-        uint8_t Message[4];
-    } record{};
-    record.Head.body.type = FMidiEvent;
-    for (int32_t i = 0; i < Events.numEvents; ++i) {
+    if (FOutput == nullptr || FOutputCapacity < FOutput->atom.size) return;
+    const uint32_t room = (FOutputCapacity - FOutput->atom.size) / kOutputEventBytes;
+    // What does not fit is dropped: never past the capacity the host gave.
+    const int32_t count = Events.numEvents < 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(Events.numEvents), room);
+    auto* end = reinterpret_cast<uint8_t*>(lv2_atom_sequence_end(&FOutput->body, FOutput->atom.size));
+    for (int32_t i = 0; i < count; ++i) {
         const auto& midi = *reinterpret_cast<const vst2::VstMidiEvent*>(Events.events[i]);
-        const auto status = static_cast<uint8_t>(midi.midiData[0]);
-        record.Head.time.frames = midi.deltaFrames;
-        record.Head.body.size = MessageSize(status);
-        std::memcpy(record.Message, midi.midiData, 3);
-        // Padded, as the sequence grows by the padded size: never past the capacity.
-        const uint32_t total = lv2_atom_pad_size(sizeof(LV2_Atom_Event) + record.Head.body.size);
-        if (FOutputCapacity < FOutput->atom.size || FOutputCapacity - FOutput->atom.size < total) return;
-        LV2_Atom_Event* end = lv2_atom_sequence_end(&FOutput->body, FOutput->atom.size);
-        std::memcpy(end, &record, sizeof(LV2_Atom_Event) + record.Head.body.size);
-        FOutput->atom.size += total;
+        auto* event = reinterpret_cast<LV2_Atom_Event*>(end);
+        event->time.frames = midi.deltaFrames;
+        event->body.size = MessageSize(static_cast<uint8_t>(midi.midiData[0]));
+        event->body.type = FMidiEvent;
+        std::memcpy(event + 1, midi.midiData, 4);  // within the padded room
+        end += kOutputEventBytes;
     }
+    FOutput->atom.size += static_cast<uint32_t>(count) * kOutputEventBytes;
 }
 
 LV2_State_Status TLv2Instance::Save(LV2_State_Store_Function Store, LV2_State_Handle Handle) noexcept {

@@ -21,6 +21,7 @@
 #include <lv2/urid/urid.h>
 
 #include "vst2/MidiOutputQueue.h"
+#include "vst2/VstInterface.h"
 #include "vst2/VSTModule.h"
 
 namespace kandrel::lv2face {
@@ -68,8 +69,18 @@ private:
     const LV2_Atom_Sequence* FInput = nullptr;
     LV2_Atom_Sequence* FOutput = nullptr;
     uint32_t FOutputCapacity = 0;  // the output's body capacity, as the host gave it for this Run
-    // The input events of one Run as the engine's event list (preallocated).
-    vst2::TMidiOutputQueue FGathered;
+    // The input events of one Run as the engine's event list, in parts of at
+    // most one engine block. Preallocated; every field but the time and the
+    // message stays as set once, so gathering an event is two stores.
+    static constexpr int32_t kGatherCapacity = vst2::TMidiOutputQueue::MaxEventsPerBlock;
+    struct TGatheredList {
+        int32_t numEvents = 0;
+        intptr_t reserved = 0;
+        vst2::VstEvent* events[kGatherCapacity] = {};
+    };
+    std::unique_ptr<vst2::VstMidiEvent[]> FGatheredRecords;
+    std::unique_ptr<TGatheredList> FGathered;
+    int32_t FGatheredCount = 0;
     LV2_URID FMidiEvent = 0;
     LV2_URID FSequence = 0;
     LV2_URID FChunk = 0;
