@@ -10,16 +10,14 @@ peer_uri=http://gareus.org/oss/lv2/midifilter#velocityscale
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
+source "$(dirname "$0")/callgrind-per-note-on.sh"
+
 # Instructions per note-on of EVENTS-note-on runs; LV2_PATH and an optional URI name the plug-in.
 per_note_on() {
   local path=$1 events=$2
   shift 2
-  LV2_PATH=$path valgrind --tool=callgrind --callgrind-out-file="$tmp/out" --collect-atstart=no \
-    --toggle-collect=RunMeasuredLv2Blocks "$build/kandrel-lv2-callgrind-blocks" "$events" "$blocks" "$@" \
-    >/dev/null 2>"$tmp/log" || { cat "$tmp/log" >&2; exit 1; }
-  local total
-  total=$(grep -E '^(summary|totals):' "$tmp/out" | head -n 1 | awk '{print $2}')
-  awk -v e="$events" -v b="$blocks" -v t="$total" 'BEGIN { printf "%.1f", t / (e * b) }'
+  LV2_PATH=$path callgrind_per_note_on "$tmp" RunMeasuredLv2Blocks "$events" "$blocks" \
+    "$build/kandrel-lv2-callgrind-blocks" "$events" "$blocks" "$@"
 }
 
 printf '%-14s %12s %14s %8s\n' "note-ons/run" "Kandrel" "x42 velocity" "ratio"
