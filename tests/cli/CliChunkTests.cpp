@@ -192,4 +192,32 @@ TEST_F(CliChunk, GetWritesTheStateMadeFromAPresetAndValues) {
         << "a seed is not part of a preset";
 }
 
+// --set by the name the plug-in reports does what --set by its index does, in
+// every command that takes --set; a name it does not report writes nothing.
+TEST_F(CliChunk, SetByNameEqualsSetByIndex) {
+    const std::string byIndex = PathOf("index.ostrik88p");
+    const std::string byName = PathOf("name.ostrik88p");
+    ASSERT_EQ(RunHost({"chunk", "get", KandrelPath(), "--set", "6=0.75", "--set", "13=0.25", byIndex}).Code, 0);
+    const TRunResult named = RunHost({"chunk", "get", KandrelPath(), "--set", "Band1 Velocity Scale=0.75", "--set",
+                                      "Band2 Velocity Scale=0.25", byName});
+    ASSERT_EQ(named.Code, 0) << named.Err;
+    EXPECT_EQ(ReadFile(byName), ReadFile(byIndex));
+
+    const TRunResult played = RunHost({"midi", KandrelPath(), "--set", "Band1 Velocity Scale=0.75"}, "0 90 3C 64\n");
+    EXPECT_EQ(played.Out, "0 90 3C 72\n") << played.Err;
+    // Any plug-in: the echo fixture's second parameter is "Bank".
+    const TRunResult echoNamed =
+        RunHost({"midi", EchoFixturePath(), "--set", "Bank=0.5", "--show-automation"}, "0 90 3C 64\n");
+    EXPECT_EQ(echoNamed.Code, 0) << echoNamed.Err;
+    EXPECT_NE(echoNamed.Out.find("automate 1 0.500000\n"), std::string::npos) << echoNamed.Out;
+    EXPECT_EQ(echoNamed.Out, RunHost({"midi", EchoFixturePath(), "--set", "1=0.5", "--show-automation"},
+                                     "0 90 3C 64\n").Out);
+
+    const std::string none = PathOf("unknown.ostrik88p");
+    ExpectErrors({{{"chunk", "get", KandrelPath(), "--set", "Band6 Velocity Scale=0.5", none}, "", 2,
+                   "--set 'Band6 Velocity Scale=0.5': no parameter named 'Band6 Velocity Scale' (kandrel-host info "
+                   "lists the names)"}});
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"index.ostrik88p", "name.ostrik88p"}));
+}
+
 }  // namespace
