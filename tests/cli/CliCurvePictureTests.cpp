@@ -19,6 +19,7 @@
 
 #include "host/CurveLayout.h"
 #include "host/TestPaths.h"
+#include "host/Utf8Path.h"
 #include "tests/cli/CliTestSupport.h"
 
 namespace {
@@ -31,7 +32,7 @@ std::string GateFixturePath() {
 }
 
 std::string ReadText(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary);
+    std::ifstream in(kandrel::host::PathFromUtf8(Path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -229,19 +230,25 @@ TEST_F(CliCurve, DroppedNotesAreCountedAndLeaveGaps) {
 }
 
 TEST_F(CliCurve, WritesAnSvgTitledWithThePluginAndThePreset) {
-    const std::string preset = PathOf("Soft & <Loud>.preset");
+    // Windows file names cannot hold '<' or '>'.
+#if defined(_WIN32)
+    const std::string name = "Soft & Loud's", escaped = "Soft &amp; Loud's";
+#else
+    const std::string name = "Soft & <Loud>", escaped = "Soft &amp; &lt;Loud&gt;";
+#endif
+    const std::string preset = PathOf(name + ".preset");
     ASSERT_EQ(RunHost({"chunk", "get", KandrelPath(), "--set", "6=0.75", preset}).Code, 0);
     const std::string svg = PathOf("curve.SVG");
     const TRunResult r = Curve(KandrelPath(), {"--preset", preset, "--by", "note", "--velocity", "100", "-o", svg});
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(LineAfter(r.Out, "curve of "),
-              "Kandrel \u2014 Soft & <Loud>: output velocity by note number 0..127 at velocity 100, 64 draws each");
+              "Kandrel \u2014 " + name + ": output velocity by note number 0..127 at velocity 100, 64 draws each");
     // Every note falls in Band1 and takes 100 to 114.
     EXPECT_EQ(LineAfter(r.Out, "output velocity: "), "min 114, max 114");
     const std::string text = ReadText(svg);
     EXPECT_EQ(text.rfind("<?xml", 0), 0u);
-    EXPECT_NE(text.find(">Kandrel \u2014 Soft &amp; &lt;Loud&gt;</text>"), std::string::npos);
-    EXPECT_NE(text.find("<title>Kandrel \u2014 Soft &amp; &lt;Loud&gt;</title>"), std::string::npos);
+    EXPECT_NE(text.find(">Kandrel \u2014 " + escaped + "</text>"), std::string::npos);
+    EXPECT_NE(text.find("<title>Kandrel \u2014 " + escaped + "</title>"), std::string::npos);
     EXPECT_TRUE(WellFormedXml(text));
 }
 
