@@ -72,7 +72,7 @@ TEST(CliUsage, HelpGoesToOutputAndNoArgumentsIsAUsageError) {
     for (const char* synopsis :
          {"midi PLUGIN [--preset PRESET] [--set INDEX=VALUE ...] [--block FRAMES] [--seed N] [--show-automation] "
           "[FILE]\n",
-          "chunk get PLUGIN [--preset PRESET] [--set INDEX=VALUE ...] [--bank] OUT\n",
+          "chunk get PLUGIN [--preset PRESET] [--set INDEX=VALUE ...] [--name NAME | --bank] OUT\n",
           "chunk set PLUGIN [--bank] [--show-automation] IN\n"})
         EXPECT_NE(help.Out.find(synopsis), std::string::npos) << synopsis;
     const TRunResult none = RunHost({});
