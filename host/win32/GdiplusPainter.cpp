@@ -86,8 +86,11 @@ Gdiplus::Color GdiplusColour(const TColour& Colour) {
 
 class TGdiplusPainter final : public TPainter {
 public:
-    explicit TGdiplusPainter(const TRaster& Raster) : FDc(Raster.Dc()) {}
+    explicit TGdiplusPainter(const TRaster& Raster)
+        : FDc(Raster.Dc()), FOriginalFont(GetCurrentObject(Raster.Dc(), OBJ_FONT)) {}
     ~TGdiplusPainter() override {
+        // A font still selected into the context would not be deleted.
+        SelectObject(FDc, FOriginalFont);
         for (auto& [key, font] : FFonts) DeleteObject(font);
     }
     TGdiplusPainter(const TGdiplusPainter&) = delete;
@@ -189,6 +192,7 @@ private:
     }
 
     HDC FDc;
+    HGDIOBJ FOriginalFont;
     std::unique_ptr<Gdiplus::Graphics> FGraphics;
     std::map<std::tuple<long, bool, bool>, HFONT> FFonts;
 };
