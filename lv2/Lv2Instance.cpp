@@ -26,11 +26,12 @@ const LV2_URID_Map* FindUridMap(const LV2_Feature* const* Features) noexcept {
     return nullptr;
 }
 
-// Bytes of a MIDI message by its status; the engine sends channel messages only.
-uint32_t MessageSize(uint8_t Status) noexcept {
-    const uint8_t kind = Status & 0xF0;
-    return kind == 0xC0 || kind == 0xD0 ? 2 : 3;
-}
+// Bytes of a MIDI message by its status's high nibble; the engine sends
+// channel messages only (program change and channel pressure carry one data byte).
+constexpr uint8_t kMessageSize[16] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 3, 3};
+
+// The bytes of a message of 1..3 bytes, read as four, that belong to it.
+constexpr uint32_t kMessageMask[4] = {0, 0xFFu, 0xFFFFu, 0xFFFFFFu};
 
 }  // namespace
 
@@ -42,14 +43,17 @@ std::unique_ptr<TLv2Instance> TLv2Instance::Create(double SampleRate, const LV2_
         instance->FMidiEvent = map->map(map->handle, LV2_MIDI__MidiEvent);
         instance->FSequence = map->map(map->handle, LV2_ATOM__Sequence);
         instance->FChunk = map->map(map->handle, LV2_ATOM__Chunk);
+        for (uint32_t nibble = 0; nibble < 16; ++nibble)
+            instance->FOutputHeads[nibble] = kMessageSize[nibble] | static_cast<uint64_t>(instance->FMidiEvent) << 32;
         instance->FStateKey = map->map(map->handle, std::string(kStateChunkUri).c_str());
         instance->FEffect = vst2::CreateEffect(&TLv2Instance::ModuleCallback);
         if (instance->FEffect == nullptr) return nullptr;
         instance->FEffect->user = instance.get();
         instance->FModule = vst2::TVSTModule::FromEffect(instance->FEffect);
         instance->FParameterCount = static_cast<uint32_t>(instance->FModule->numParams());
-        instance->FControls.assign(instance->FParameterCount, nullptr);
         instance->FSeen.assign(instance->FParameterCount, std::numeric_limits<float>::quiet_NaN());
+        instance->FControls.resize(instance->FParameterCount);
+        for (uint32_t i = 0; i < instance->FParameterCount; ++i) instance->FControls[i] = &instance->FSeen[i];
         instance->FGatheredRecords.reset(new vst2::VstMidiEvent[kGatherCapacity]());
         instance->FGathered = std::make_unique<TGatheredList>();
         for (int32_t i = 0; i < kGatherCapacity; ++i) {
@@ -86,7 +90,13 @@ intptr_t TLv2Instance::ModuleCallback(vst2::AEffect* Effect, int32_t Opcode, int
 
 void TLv2Instance::ConnectPort(uint32_t Port, void* Data) noexcept {
     if (Port < FParameterCount)
-        FControls[Port] = static_cast<const float*>(Data);
+        // An unconnected port reads its own last seen value: never a change.
+    {
+        FControls[Port] = Data != nullptr ? static_cast<const float*>(Data) : &FSeen[Port];
+        FControlArray = FControls[0];
+        for (uint32_t i = 1; i < FParameterCount && FControlArray != nullptr; ++i)
+            if (FControls[i] != FControlArray + i) FControlArray = nullptr;
+    }
     else if (Port == MidiInPort(FParameterCount))
         FInput = static_cast<const LV2_Atom_Sequence*>(Data);
     else if (Port == MidiOutPort(FParameterCount))
@@ -98,11 +108,23 @@ void TLv2Instance::ConnectPort(uint32_t Port, void* Data) noexcept {
 void TLv2Instance::Activate() noexcept {}
 
 void TLv2Instance::ApplyControlPorts() noexcept {
+    // Every Run reads all ports, so the common case (nothing moved) is one
+    // branch-free pass; NaN compares bit for bit, so a NaN seen before still
+    // counts as "not applied".
+    const float* const* controls = FControls.data();
+    const float* seen = FSeen.data();
+    bool changed;
+    if (FControlArray != nullptr) {
+        changed = std::memcmp(FControlArray, seen, FParameterCount * sizeof(float)) != 0;
+    } else {
+        uint32_t difference = 0;
+        for (uint32_t i = 0; i < FParameterCount; ++i)
+            difference |= std::bit_cast<uint32_t>(*controls[i]) ^ std::bit_cast<uint32_t>(seen[i]);
+        changed = difference != 0;
+    }
+    if (!changed && !FAdoptPorts) return;
     for (uint32_t i = 0; i < FParameterCount; ++i) {
-        const float* port = FControls[i];
-        if (port == nullptr) continue;
-        const float value = *port;
-        // Compared bit for bit, so that a NaN seen before still counts as "not applied".
+        const float value = *controls[i];
         if (std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(FSeen[i])) continue;
         FSeen[i] = value;
         if (!FAdoptPorts) FModule->HostSetPlainParameter(static_cast<int32_t>(i), value);
@@ -121,27 +143,49 @@ void TLv2Instance::Run(uint32_t) noexcept {
     }
     ApplyControlPorts();
     if (FInput == nullptr) return;
-    vst2::VstMidiEvent* records = FGatheredRecords.get();
-    LV2_ATOM_SEQUENCE_FOREACH(FInput, event) {
-        const uint32_t size = event->body.size;
-        if (event->body.type != FMidiEvent || size == 0 || size > 3) continue;  // system exclusive: dropped anyway
+    // One pass over the sequence straight into the engine's records, in parts
+    // of at most one engine block.
+    vst2::VstMidiEvent* const records = FGatheredRecords.get();
+    vst2::VstMidiEvent* record = records;
+    vst2::VstMidiEvent* const last = records + kGatherCapacity;
+    const LV2_URID midiEvent = FMidiEvent;
+    const auto* it = reinterpret_cast<const uint8_t*>(FInput + 1);
+    const auto* const end = reinterpret_cast<const uint8_t*>(&FInput->body) + FInput->atom.size;
+    // A three-byte MIDI event (notes, controllers) is known by its whole body
+    // head at once and takes the same room every time.
+    const uint64_t threeByteHead = 3u | static_cast<uint64_t>(midiEvent) << 32;
+    constexpr size_t kThreeByteRoom = sizeof(LV2_Atom_Event) + 8;
+    while (it < end) {
+        const auto* event = reinterpret_cast<const LV2_Atom_Event*>(it);
+        uint64_t head = 0;
+        std::memcpy(&head, &event->body, sizeof head);
         // The message's bytes, the unused ones zero, as one store. Four bytes
         // can be read: a sequence pads every event's body to eight.
         uint32_t message = 0;
         std::memcpy(&message, event + 1, sizeof message);
-        message &= (1u << (8 * size)) - 1u;
-        vst2::VstMidiEvent& record = records[FGatheredCount];
-        record.deltaFrames = static_cast<int32_t>(event->time.frames);
-        std::memcpy(record.midiData, &message, sizeof message);
-        if (++FGatheredCount == kGatherCapacity) ProcessGathered();
+        if (head == threeByteHead) {
+            it += kThreeByteRoom;
+            message &= kMessageMask[3];
+        } else {
+            const uint32_t size = event->body.size;
+            it += (sizeof(LV2_Atom_Event) + size + 7u) & ~static_cast<size_t>(7);
+            // 1..3 bytes; system exclusive is dropped anyway.
+            if (event->body.type != midiEvent || size - 1u > 2u) continue;
+            message &= kMessageMask[size];
+        }
+        record->deltaFrames = static_cast<int32_t>(event->time.frames);
+        std::memcpy(record->midiData, &message, sizeof message);
+        if (++record == last) {
+            ProcessGathered(kGatherCapacity);
+            record = records;
+        }
     }
-    ProcessGathered();
+    ProcessGathered(static_cast<int32_t>(record - records));
 }
 
-void TLv2Instance::ProcessGathered() noexcept {
-    if (FGatheredCount == 0) return;
-    FGathered->numEvents = FGatheredCount;
-    FGatheredCount = 0;
+void TLv2Instance::ProcessGathered(int32_t Count) noexcept {
+    if (Count == 0) return;
+    FGathered->numEvents = Count;
     static_assert(offsetof(TGatheredList, events) == offsetof(vst2::VstEvents, events), "event list head");
     FModule->HostProcessEvents(reinterpret_cast<const vst2::VstEvents*>(FGathered.get()));
     // The processing call sends what the events produced, through ModuleCallback.
@@ -155,20 +199,21 @@ static_assert(kOutputEventBytes == sizeof(LV2_Atom_Event) + 8);
 
 void TLv2Instance::WriteOutput(const vst2::VstEvents& Events) noexcept {
     if (FOutput == nullptr || FOutputCapacity < FOutput->atom.size) return;
-    const uint32_t room = (FOutputCapacity - FOutput->atom.size) / kOutputEventBytes;
+    const uint32_t used = FOutput->atom.size;
+    const uint32_t room = (FOutputCapacity - used) / kOutputEventBytes;
     // What does not fit is dropped: never past the capacity the host gave.
-    const int32_t count = Events.numEvents < 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(Events.numEvents), room);
-    auto* end = reinterpret_cast<uint8_t*>(lv2_atom_sequence_end(&FOutput->body, FOutput->atom.size));
-    for (int32_t i = 0; i < count; ++i) {
-        const auto& midi = *reinterpret_cast<const vst2::VstMidiEvent*>(Events.events[i]);
-        auto* event = reinterpret_cast<LV2_Atom_Event*>(end);
+    const uint32_t count = Events.numEvents < 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(Events.numEvents), room);
+    auto* out = reinterpret_cast<uint8_t*>(lv2_atom_sequence_end(&FOutput->body, used));
+    vst2::VstEvent* const* in = Events.events;
+    for (vst2::VstEvent* const* stop = in + count; in != stop; ++in, out += kOutputEventBytes) {
+        const auto& midi = *reinterpret_cast<const vst2::VstMidiEvent*>(*in);
+        auto* event = reinterpret_cast<LV2_Atom_Event*>(out);
         event->time.frames = midi.deltaFrames;
-        event->body.size = MessageSize(static_cast<uint8_t>(midi.midiData[0]));
-        event->body.type = FMidiEvent;
+        // Size and type as one store, by the status's high nibble.
+        std::memcpy(&event->body, &FOutputHeads[static_cast<uint8_t>(midi.midiData[0]) >> 4], sizeof(uint64_t));
         std::memcpy(event + 1, midi.midiData, 4);  // within the padded room
-        end += kOutputEventBytes;
     }
-    FOutput->atom.size += static_cast<uint32_t>(count) * kOutputEventBytes;
+    FOutput->atom.size = used + count * kOutputEventBytes;
 }
 
 LV2_State_Status TLv2Instance::Save(LV2_State_Store_Function Store, LV2_State_Handle Handle) noexcept {

@@ -55,8 +55,8 @@ private:
     static intptr_t ModuleCallback(vst2::AEffect* Effect, int32_t Opcode, int32_t Index, intptr_t Value, void* Ptr,
                                    float Opt);
     void ApplyControlPorts() noexcept;
-    // Hands the gathered input events to the engine; its output arrives through the callback.
-    void ProcessGathered() noexcept;
+    // Hands the first Count gathered input events to the engine; its output arrives through the callback.
+    void ProcessGathered(int32_t Count) noexcept;
     void WriteOutput(const vst2::VstEvents& Events) noexcept;
 
     vst2::AEffect* FEffect = nullptr;
@@ -64,7 +64,11 @@ private:
     uint32_t FParameterCount = 0;
     std::vector<const float*> FControls;
     // The value each control port had at the previous Run; NaN: apply at the next.
+    // An unconnected port points at its own entry here.
     std::vector<float> FSeen;
+    // The control ports when the host keeps them as one array in port order
+    // (then they are compared as one block of memory), else null.
+    const float* FControlArray = nullptr;
     bool FAdoptPorts = false;
     const LV2_Atom_Sequence* FInput = nullptr;
     LV2_Atom_Sequence* FOutput = nullptr;
@@ -80,8 +84,9 @@ private:
     };
     std::unique_ptr<vst2::VstMidiEvent[]> FGatheredRecords;
     std::unique_ptr<TGatheredList> FGathered;
-    int32_t FGatheredCount = 0;
     LV2_URID FMidiEvent = 0;
+    // An output MIDI event's body size and type as one 64-bit word, by its status's high nibble.
+    uint64_t FOutputHeads[16] = {};
     LV2_URID FSequence = 0;
     LV2_URID FChunk = 0;
     LV2_URID FStateKey = 0;
