@@ -147,16 +147,30 @@ void TLv2Instance::Run(uint32_t) noexcept {
     // of at most one engine block.
     vst2::VstMidiEvent* const records = FGatheredRecords.get();
     vst2::VstMidiEvent* record = records;
-    vst2::VstMidiEvent* const last = records + kGatherCapacity;
-    const LV2_URID midiEvent = FMidiEvent;
     const auto* it = reinterpret_cast<const uint8_t*>(FInput + 1);
     const auto* const end = reinterpret_cast<const uint8_t*>(&FInput->body) + FInput->atom.size;
+    // Every event takes at least sizeof(LV2_Atom_Event) bytes: when the
+    // sequence cannot hold more events than one engine block, no event needs
+    // to look at the block's end.
+    if (FInput->atom.size - sizeof(LV2_Atom_Sequence_Body) <= kGatherCapacity * sizeof(LV2_Atom_Event))
+        record = GatherInput<false>(it, end, record);
+    else
+        record = GatherInput<true>(it, end, record);
+    ProcessGathered(static_cast<int32_t>(record - records));
+}
+
+template <bool Checked>
+vst2::VstMidiEvent* TLv2Instance::GatherInput(const uint8_t* It, const uint8_t* End,
+                                              vst2::VstMidiEvent* Record) noexcept {
+    vst2::VstMidiEvent* const records = FGatheredRecords.get();
+    vst2::VstMidiEvent* const last = records + kGatherCapacity;
+    const LV2_URID midiEvent = FMidiEvent;
     // A three-byte MIDI event (notes, controllers) is known by its whole body
     // head at once and takes the same room every time.
     const uint64_t threeByteHead = 3u | static_cast<uint64_t>(midiEvent) << 32;
     constexpr size_t kThreeByteRoom = sizeof(LV2_Atom_Event) + 8;
-    while (it < end) {
-        const auto* event = reinterpret_cast<const LV2_Atom_Event*>(it);
+    while (It < End) {
+        const auto* event = reinterpret_cast<const LV2_Atom_Event*>(It);
         uint64_t head = 0;
         std::memcpy(&head, &event->body, sizeof head);
         // The message's bytes, the unused ones zero, as one store. Four bytes
@@ -164,23 +178,23 @@ void TLv2Instance::Run(uint32_t) noexcept {
         uint32_t message = 0;
         std::memcpy(&message, event + 1, sizeof message);
         if (head == threeByteHead) {
-            it += kThreeByteRoom;
+            It += kThreeByteRoom;
             message &= kMessageMask[3];
         } else {
             const uint32_t size = event->body.size;
-            it += (sizeof(LV2_Atom_Event) + size + 7u) & ~static_cast<size_t>(7);
+            It += (sizeof(LV2_Atom_Event) + size + 7u) & ~static_cast<size_t>(7);
             // 1..3 bytes; system exclusive is dropped anyway.
             if (event->body.type != midiEvent || size - 1u > 2u) continue;
             message &= kMessageMask[size];
         }
-        record->deltaFrames = static_cast<int32_t>(event->time.frames);
-        std::memcpy(record->midiData, &message, sizeof message);
-        if (++record == last) {
+        Record->deltaFrames = static_cast<int32_t>(event->time.frames);
+        std::memcpy(Record->midiData, &message, sizeof message);
+        if (++Record == last && Checked) {
             ProcessGathered(kGatherCapacity);
-            record = records;
+            Record = records;
         }
     }
-    ProcessGathered(static_cast<int32_t>(record - records));
+    return Record;
 }
 
 void TLv2Instance::ProcessGathered(int32_t Count) noexcept {
@@ -209,9 +223,11 @@ void TLv2Instance::WriteOutput(const vst2::VstEvents& Events) noexcept {
         const auto& midi = *reinterpret_cast<const vst2::VstMidiEvent*>(*in);
         auto* event = reinterpret_cast<LV2_Atom_Event*>(out);
         event->time.frames = midi.deltaFrames;
+        uint32_t message = 0;
+        std::memcpy(&message, midi.midiData, sizeof message);
+        std::memcpy(event + 1, &message, sizeof message);  // within the padded room
         // Size and type as one store, by the status's high nibble.
-        std::memcpy(&event->body, &FOutputHeads[static_cast<uint8_t>(midi.midiData[0]) >> 4], sizeof(uint64_t));
-        std::memcpy(event + 1, midi.midiData, 4);  // within the padded room
+        std::memcpy(&event->body, &FOutputHeads[(message & 0xFFu) >> 4], sizeof(uint64_t));
     }
     FOutput->atom.size = used + count * kOutputEventBytes;
 }

@@ -55,6 +55,11 @@ private:
     static intptr_t ModuleCallback(vst2::AEffect* Effect, int32_t Opcode, int32_t Index, intptr_t Value, void* Ptr,
                                    float Opt);
     void ApplyControlPorts() noexcept;
+    // Turns the sequence's MIDI events from It to End into engine records from
+    // Record on, handing every full engine block over when Checked; returns
+    // the end of the records gathered.
+    template <bool Checked>
+    vst2::VstMidiEvent* GatherInput(const uint8_t* It, const uint8_t* End, vst2::VstMidiEvent* Record) noexcept;
     // Hands the first Count gathered input events to the engine; its output arrives through the callback.
     void ProcessGathered(int32_t Count) noexcept;
     void WriteOutput(const vst2::VstEvents& Events) noexcept;
