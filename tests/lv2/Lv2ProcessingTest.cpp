@@ -113,6 +113,27 @@ TEST_F(Lv2Test, APortChangeReachesTheEngineAtTheNextRun) {
     EXPECT_EQ(out[1].Bytes[2], 50);
 }
 
+// Hosts may keep the control values apart (not one array in port order) or
+// leave a port unconnected for a while: changes still arrive, a missing port
+// changes nothing.
+TEST_F(Lv2Test, PortsKeptApartOrUnconnectedStillWork) {
+    TLv2Instance instance(World());
+    std::vector<float> apart(2 * instance.ControlCount());
+    for (uint32_t i = 0; i < instance.ControlCount(); ++i) {
+        apart[2 * i] = instance.Control(i);
+        lilv_instance_connect_port(instance.Instance(), i, &apart[2 * i]);
+    }
+    const auto velocityOf = [&] { return instance.Run({Lv2Midi(0, {0x90, 60, 100})}).at(0).Bytes[2]; };
+    EXPECT_EQ(velocityOf(), 100);
+    apart[2 * ScaleIndex(0)] = -50.0f;
+    EXPECT_EQ(velocityOf(), 50);
+    lilv_instance_connect_port(instance.Instance(), ScaleIndex(0), nullptr);
+    EXPECT_EQ(velocityOf(), 50);
+    apart[2 * ScaleIndex(0)] = 0.0f;
+    lilv_instance_connect_port(instance.Instance(), ScaleIndex(0), &apart[2 * ScaleIndex(0)]);
+    EXPECT_EQ(velocityOf(), 100);
+}
+
 TEST_F(Lv2Test, AFullOutputBufferDropsWhatDoesNotFit) {
     // Room for ten MIDI events (24 bytes each) and a little more, not for eleven.
     TLv2Instance instance(World(), sizeof(LV2_Atom_Sequence) + 10 * 24 + 20);
