@@ -21,8 +21,8 @@ packages=(
   python3-cairo
   # decoding those strips in kandrel_resources_tests
   zlib1g-dev
-  # kandrel-host: Standard MIDI Files (process) and pictures (curve), Linux build
-  libsmf-dev libcairo2-dev pkg-config
+  # kandrel-host: pictures (curve), Linux build
+  libcairo2-dev pkg-config
 )
 
 missing=()
