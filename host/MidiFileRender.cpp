@@ -161,7 +161,7 @@ private:
                                                 1 + static_cast<int32_t>(e.Size)));
             }
         }
-        FPlugin.ProcessEvents(FMessages, FSysEx);
+        if (!FMessages.empty() || !FSysEx.empty()) FPlugin.ProcessEvents(FMessages, FSysEx);
         FPlugin.Process(static_cast<int32_t>(Stop - Start));
         // The host keeps every request it sees; a long file would pile them up.
         if (++FCalls % 1024 == 0) FPlugin.TakeRequests();

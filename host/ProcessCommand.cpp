@@ -163,6 +163,7 @@ int RunProcessCommand(const std::vector<std::string>& Args, std::istream&, std::
 
     TLoadedPlugin loaded(options.PluginPath);
     THostedPlugin& plugin = *loaded.Plugin;
+    plugin.SetPrefill(false);  // the audio is never looked at
     options.Setup.Check(loaded);
     plugin.Dispatch(vst2::effOpen);
     plugin.Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, static_cast<float>(options.Render.SampleRate));
