@@ -195,6 +195,8 @@ TEST_F(CliProcess, RefusalsWriteNothing) {
         {{"process", kandrel, "-o", out}, "", 2, "process: missing the MIDI files to process (see kandrel-host --help)"},
         {{"process", kandrel, good, "-o", out, "--block", "0"}, "", 2,
          "--block '0': expected a number of frames from 1 to 1048576"},
+        {{"process", kandrel, good, "-o", out, "--tail", "-1"}, "", 2, "--tail '-1': expected seconds from 0 to 3600"},
+        {{"process", kandrel, good, "-o", out, "--tail", "0.5s"}, "", 2, "--tail '0.5s': expected seconds from 0 to 3600"},
     });
     EXPECT_FALSE(Exists(out));
     EXPECT_TRUE(std::filesystem::is_empty(PathFromUtf8(folder))) << "a bad input stops the batch before any writing";
