@@ -32,6 +32,7 @@ public:
     void Run() {
         // Payloads stay where they are in the chunk's bytes.
         FTrack.Bytes.assign(FChunk.begin(), FChunk.end());
+        FTrack.Events.reserve(FChunk.size() / 4);  // a delta and a three-byte message each, mostly
         bool ended = false;
         while (FAt < FChunk.size()) {
             FEventStart = FAt;

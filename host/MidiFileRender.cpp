@@ -60,7 +60,12 @@ struct TPlaced {
     int64_t Tick;
     uint32_t Place;
     uint32_t Sequence;  // kAfter set for events that follow their place
-    TFileEvent Event;
+    uint32_t At, Size;  // the event's payload in the new track's bytes
+    uint8_t Status, Type;
+
+    TPlaced(int64_t Tick, uint32_t Place, uint32_t Sequence, const TFileEvent& Event)
+        : Tick(Tick), Place(Place), Sequence(Sequence), At(Event.At), Size(Event.Size), Status(Event.Status),
+          Type(Event.Type) {}
 };
 constexpr uint32_t kAfter = 0x80000000u;
 
@@ -75,16 +80,15 @@ public:
         FOut.Bytes = FTrack.Bytes;
         PlanFrames();
         Play();
+        FFed = {};
         std::sort(FPlaced.begin(), FPlaced.end(), [](const TPlaced& A, const TPlaced& B) {
             if (A.Tick != B.Tick) return A.Tick < B.Tick;
             if (A.Place != B.Place) return A.Place < B.Place;
             return A.Sequence < B.Sequence;
         });
         FOut.Events.reserve(FPlaced.size());
-        for (TPlaced& placed : FPlaced) {
-            placed.Event.Tick = placed.Tick;
-            FOut.Events.push_back(placed.Event);
-        }
+        for (const TPlaced& p : FPlaced) FOut.Events.push_back({p.Tick, p.At, p.Size, p.Status, p.Type});
+        FPlaced = {};
         return std::move(FOut);
     }
 
@@ -100,7 +104,7 @@ private:
         for (uint32_t i = 0; i < FTrack.Events.size(); ++i) {
             const TFileEvent& e = FTrack.Events[i];
             if (!IsPlayed(FTrack, e)) {
-                FPlaced.push_back({e.Tick, i, 0, e});
+                FPlaced.emplace_back(e.Tick, i, 0, e);
                 continue;
             }
             const std::optional<TEventKind> kind = KindOf(FTrack, e);
@@ -211,7 +215,7 @@ private:
                 if (KindOf(FTrack, in) == TEventKind::NoteOn && KindOf(FOut, r.Event) == TEventKind::NoteOn &&
                     FTrack.Data(in, 1) != FOut.Data(r.Event, 1))
                     ++FStats.NoteOnsChanged;
-                FPlaced.push_back({in.Tick, it->Index, r.Sequence, r.Event});
+                FPlaced.emplace_back(in.Tick, it->Index, r.Sequence, r.Event);
                 break;
             }
         }
@@ -220,7 +224,7 @@ private:
             auto after = std::upper_bound(FFed.begin(), FFed.end(), r.Virtual,
                                           [](int64_t V, const TFed& F) { return V < F.Virtual; });
             if (after == FFed.begin()) {
-                FPlaced.push_back({FMap.TickAt(r.Virtual), 0, kAfter | r.Sequence, r.Event});
+                FPlaced.emplace_back(FMap.TickAt(r.Virtual), 0, kAfter | r.Sequence, r.Event);
                 continue;
             }
             const TFed& before = *(after - 1);
@@ -229,7 +233,7 @@ private:
             // frame, without the frames added for dense passages.
             const int64_t tick =
                 before.Virtual == r.Virtual ? in.Tick : FMap.TickAt(r.Virtual - (before.Virtual - FMap.FrameAt(in.Tick)));
-            FPlaced.push_back({tick, before.Index, kAfter | r.Sequence, r.Event});
+            FPlaced.emplace_back(tick, before.Index, kAfter | r.Sequence, r.Event);
         }
     }
 
