@@ -10,17 +10,10 @@ grid, velocities spread over 1..127 (the same file on every run).
 import random
 import sys
 
+from midi_bytes import vlq
+
 PPQN = 480
 STEP = PPQN // 4  # a sixteenth note
-
-
-def vlq(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.insert(0, 0x80 | (value & 0x7F))
-        value >>= 7
-    return bytes(out)
 
 
 def track(events):
