@@ -48,11 +48,11 @@ struct TMidiTrack {
     uint8_t Data(const TFileEvent& Event, uint32_t Index) const noexcept {
         return Index < Event.Size ? Bytes[Event.At + Index] : 0;
     }
-    // Appends an event whose payload is copied into Bytes. Throws
-    // TMidiFileError when the track's bytes would outgrow 4 GB.
+    // Copies Payload into Bytes and answers an event for it at tick 0, not yet
+    // in Events. Throws TMidiFileError when the bytes would outgrow 4 GB.
+    TFileEvent Store(uint8_t Status, uint8_t Type, std::span<const uint8_t> Payload);
+    // Appends an event whose payload is copied into Bytes (as Store).
     void Add(int64_t Tick, uint8_t Status, uint8_t Type, std::span<const uint8_t> Payload);
-    // Appends a copy of Source's Event at Tick.
-    void AddCopy(const TMidiTrack& Source, const TFileEvent& Event, int64_t Tick);
 };
 
 struct TMidiFile {

@@ -194,9 +194,7 @@ private:
     }
 
     void Returned(int64_t Virtual, uint8_t Status, std::span<const uint8_t> Payload) {
-        FOut.Add(0, Status, 0, Payload);
-        const TFileEvent event = FOut.Events.back();
-        FOut.Events.pop_back();
+        const TFileEvent event = FOut.Store(Status, 0, Payload);
         const std::optional<TEventKind> kind = KindOf(FOut, event);
         if (kind) ++FStats.Out[static_cast<size_t>(*kind)];
         if (kind == TEventKind::NoteOn) ++FStats.VelocitiesOut[FOut.Data(event, 1)];
