@@ -162,6 +162,28 @@ TEST_F(CliProcess, DensePassagesLoseNothing) {
     for (const host::TFileEvent& e : out.Tracks[0].Events) EXPECT_EQ(e.Tick, 0);
 }
 
+// A longer header and an unknown chunk are read; a system-exclusive message
+// split over packets and an escape have no form a plug-in takes: they stay
+// where they were, as they were, while the notes around them are played.
+TEST_F(CliProcess, SplitSystemExclusiveAndEscapesStayWhereTheyWere) {
+    TBytes file = MidiFileBytes(0, 96, {TrackChunk({{0, {0x90, 60, 100}},
+                                                    {5, {0xF0, 0x02, 0x43, 0x12}},
+                                                    {1, {0xF7, 0x02, 0x00, 0xF7}},
+                                                    {0, {0xF7, 0x01, 0xFA}},
+                                                    {4, {0x80, 60, 0}}})});
+    file[7] = 8;
+    file.insert(file.begin() + 14, {0, 0});
+    const TBytes unknown{'X', 'Y', 'Z', 'W', 0, 0, 0, 1, 7};
+    file.insert(file.begin() + 16, unknown.begin(), unknown.end());
+    const std::string input = Write("packets.mid", file);
+    const TRunResult r = RunHost({"process", KandrelPath(), input, "-o", PathOf("packets-out.mid")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    const std::vector<TTickedBytes> expected{{0, {0x90, 60, 100}}, {5, {0xF0, 0x43, 0x12}}, {6, {0xF7, 0x00, 0xF7}},
+                                             {6, {0xF7, 0xFA}},    {10, {0x80, 60, 0}},     {10, {0xFF, 0x2F}}};
+    EXPECT_EQ(EventsOf(Read(PathOf("packets-out.mid")).Tracks[0]), expected);
+    EXPECT_EQ(r.Out.find("system exclusive"), std::string::npos) << r.Out;
+}
+
 TEST_F(CliProcess, ManyFilesIntoAFolderWithAProgressLineEachAndATotal) {
     const std::string a = Write("a.mid", MidiFileBytes(0, 96, {TrackChunk({{0, {0x90, 60, 100}}})}));
     const std::string b = Write("b.mid", MidiFileBytes(0, 96, {TrackChunk({{0, {0x90, 62, 100}}})}));
