@@ -23,6 +23,12 @@ packages=(
   zlib1g-dev
   # kandrel-host: pictures (curve), Linux build
   libcairo2-dev pkg-config
+  # the LV2 face: the LV2 headers and lv2_validate, sord_validate, the lilv test host
+  lv2-dev sordi liblilv-dev
+  # the Debian package: dependencies worked out by dpkg-shlibdeps, checked by lintian
+  dpkg-dev lintian
+  # the LV2 bundle end to end in a real host: JACK's server and MIDI tools, jalv
+  jackd2 jalv
 )
 
 missing=()
