@@ -21,8 +21,8 @@ packages=(
   python3-cairo
   # decoding those strips in kandrel_resources_tests
   zlib1g-dev
-  # kandrel-host: Standard MIDI Files (process) and pictures (curve), Linux build
-  libsmf-dev libcairo2-dev pkg-config
+  # kandrel-host: pictures (curve), Linux build
+  libcairo2-dev pkg-config
   # the LV2 face: the LV2 headers and lv2_validate, sord_validate, the lilv test host
   lv2-dev sordi liblilv-dev
   # the Debian package: dependencies worked out by dpkg-shlibdeps, checked by lintian

@@ -56,15 +56,6 @@ TEST_F(CliErrors, EndWithOneLineAndADistinctCode) {
     });
 }
 
-#if defined(_WIN32)
-// libsmf has no Windows build: the Windows host says where MIDI files are processed.
-TEST_F(CliErrors, TheWindowsBuildSaysWhereMidiFilesAreProcessed) {
-    ExpectErrors({{{"process", KandrelPath(), PathOf("in.mid"), "-o", PathOf("out.mid")}, "", 3,
-                   "process: MIDI files need the Linux build of kandrel-host (libsmf)"}});
-    EXPECT_FALSE(std::filesystem::exists(kandrel::host::PathFromUtf8(PathOf("out.mid"))));
-}
-#endif
-
 TEST(CliUsage, HelpGoesToOutputAndNoArgumentsIsAUsageError) {
     const TRunResult help = RunHost({"--help"});
     EXPECT_EQ(help.Code, 0);
