@@ -23,6 +23,9 @@ packages=(
   zlib1g-dev
   # kandrel-host: Standard MIDI Files (process) and pictures (curve), Linux build
   libsmf-dev libcairo2-dev pkg-config
+  # the Linux editor (X11, cairo, Pango) and its tests under Xvfb (XTest input,
+  # X-Resource counts)
+  libx11-dev libpango1.0-dev libxtst-dev libxres-dev
 )
 
 missing=()
