@@ -23,6 +23,8 @@ packages=(
   zlib1g-dev
   # kandrel-host: Standard MIDI Files (process) and pictures (curve), Linux build
   libsmf-dev libcairo2-dev pkg-config
+  # the Linux editor's drawing: cairo with Pango text, and a font every desktop has
+  libpango1.0-dev fonts-dejavu-core
 )
 
 missing=()
