@@ -23,9 +23,11 @@ packages=(
   zlib1g-dev
   # kandrel-host: Standard MIDI Files (process) and pictures (curve), Linux build
   libsmf-dev libcairo2-dev pkg-config
-  # the Linux editor (X11, cairo, Pango) and its tests under Xvfb (XTest input,
+  # the Linux editor's drawing: cairo with Pango text, and a font every desktop has
+  libpango1.0-dev fonts-dejavu-core
+  # the Linux editor's windows (X11) and its tests under Xvfb (XTest input,
   # X-Resource counts)
-  libx11-dev libpango1.0-dev libxtst-dev libxres-dev
+  libx11-dev libxtst-dev libxres-dev
 )
 
 missing=()
