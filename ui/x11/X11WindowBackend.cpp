@@ -208,8 +208,14 @@ void TX11WindowBackend::HandleEvent(XEvent& Event) {
             OnButtonRelease(Event);
             break;
         case MotionNotify: {
-            // Only the newest of the moves waiting counts.
-            while (XCheckTypedWindowEvent(FThread.Display(), FXWindow, MotionNotify, &Event)) {
+            // Only the newest of the moves queued right behind this one counts
+            // (never one that comes after a press or release).
+            Display* display = FThread.Display();
+            while (XEventsQueued(display, QueuedAlready) > 0) {
+                XEvent next;
+                XPeekEvent(display, &next);
+                if (next.type != MotionNotify || next.xmotion.window != FXWindow) break;
+                XNextEvent(display, &Event);
             }
             FWindow->HandleMouseMove(ShiftOf(Event.xmotion.state), {Event.xmotion.x, Event.xmotion.y});
             break;
