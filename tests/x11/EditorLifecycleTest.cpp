@@ -49,7 +49,7 @@ TEST_F(LinuxEditor, OpensPaintsAndClosesAsAChildOfTheHostsWindow) {
     ASSERT_EQ(Plugin->Dispatch(vst2::effEditOpen, 0, 0, Host.ParentArgument()), 1);
     EXPECT_EQ(EditorRect(*Plugin), std::make_pair(kEditorWidth, kEditorHeight));
     ASSERT_EQ(Host.Children().size(), 1u);
-    Host.IdleFor(*Plugin, 300ms);
+    ASSERT_TRUE(Host.IdleUntilPainted(*Plugin)) << "the first paint";
     // The editor covers the host's window: not one corner shows the host's colour.
     for (const auto& [x, y] : {std::pair{1, 1}, {kEditorWidth - 2, 1}, {1, kEditorHeight - 2},
                                {kEditorWidth - 2, kEditorHeight - 2}, {kEditorWidth / 2, kEditorHeight / 2}})

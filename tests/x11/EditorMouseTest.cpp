@@ -28,7 +28,7 @@ class LinuxEditorMouse : public ::testing::Test {
 protected:
     LinuxEditorMouse() : Plugin(KandrelLibrary()) {
         EXPECT_EQ(Plugin.Dispatch(vst2::effEditOpen, 0, 0, Host.ParentArgument()), 1);
-        Host.IdleFor(Plugin, 600ms);
+        EXPECT_TRUE(Host.IdleUntilPainted(Plugin));
     }
     ~LinuxEditorMouse() override { Plugin.Dispatch(vst2::effEditClose); }
 

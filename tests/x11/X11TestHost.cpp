@@ -81,6 +81,14 @@ std::chrono::microseconds TX11TestHost::IdleFor(host::THostedPlugin& Plugin, std
     return longest;
 }
 
+bool TX11TestHost::IdleUntilPainted(host::THostedPlugin& Plugin) {
+    for (int turn = 0; turn < 300; ++turn) {
+        if (Pixel(325, 174) != kHostBackground) return true;
+        IdleFor(Plugin, std::chrono::milliseconds(0));
+    }
+    return false;
+}
+
 void TX11TestHost::DestroyFrame() {
     XDestroyWindow(FDisplay, FFrame);
     XSync(FDisplay, False);

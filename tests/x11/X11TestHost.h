@@ -37,6 +37,9 @@ public:
     // Calls effEditIdle every IntervalMs for Duration; answers the longest call.
     std::chrono::microseconds IdleFor(host::THostedPlugin& Plugin, std::chrono::milliseconds Duration,
                                       std::chrono::milliseconds IntervalMs = std::chrono::milliseconds(33));
+    // Idles at a host's rate until the editor has painted the frame's middle
+    // (at most 10 s: its first paint loads the fonts); false when it never did.
+    bool IdleUntilPainted(host::THostedPlugin& Plugin);
     // Destroys the frame (a host closing its window before the editor).
     void DestroyFrame();
     // Errors the server reported on the host's connection.
