@@ -46,3 +46,16 @@ private:
 [[maybe_unused]] ::testing::Environment* const gXvfb = ::testing::AddGlobalTestEnvironment(new TXvfbEnvironment);
 
 }  // namespace
+
+// ThreadSanitizer (linux-tsan): the system's text and drawing libraries are not
+// built for it, so what they do inside (fontconfig's and GLib's caches, cairo's
+// own two locks taken in either order by drawing and by closing a connection)
+// looks racy to it; our calls into them are serialised by the text lock and
+// the one editor thread. Only those libraries' frames are left out.
+extern "C" [[gnu::visibility("default"), gnu::used]] const char* __tsan_default_suppressions() {
+    return "race:libfontconfig.so\n"
+           "race:libglib-2.0.so\n"
+           "race:libpangoft2-1.0.so\n"
+           "race:libpango-1.0.so\n"
+           "deadlock:libcairo.so\n";
+}

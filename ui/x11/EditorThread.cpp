@@ -172,7 +172,6 @@ TEditorThread::~TEditorThread() {
     FState->Stopping.store(true, std::memory_order_release);
     FState->Wake();
     FState->Worker.join();
-    XCloseDisplay(FDisplay);
     RemoveErrorHandler();
     close(FState->WakeFd);
     delete FState;
@@ -215,6 +214,9 @@ void TEditorThread::Main() {
         }
     }
     RunTasks();  // nobody waits forever for a task handed over at the very end
+    // Closed here, on the only thread that used it: cairo's hooks on the
+    // connection take the same locks as its drawing did.
+    XCloseDisplay(FDisplay);
 }
 
 void TEditorThread::RunUntil(const std::function<bool()>& Done) {
