@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/ModalLoops.h"
+#include "ui/cairo/CairoTextPlatform.h"
 #include "ui/x11/X11Errors.h"
 #include "vst2/HostNotices.h"
 
@@ -207,6 +208,8 @@ void TEditorThread::Post(std::recursive_mutex* Lock, std::function<void()> Task)
 void TEditorThread::Main() {
     // Parameter changes made here reach the host from its own thread.
     const vst2::TDeferHostNotices deferred;
+    // Windows are laid out with the text widths the canvas draws with.
+    const cairo::TCairoTextPlatformUse platform;
     while (!FState->Stopping.load(std::memory_order_acquire)) {
         try {
             Turn();
