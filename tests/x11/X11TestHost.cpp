@@ -127,6 +127,60 @@ int32_t TX11TestHost::ClientCount() {
     return count;
 }
 
+std::vector<TX11TestHost::TMenuEntry> TX11TestHost::OpenMenu() {
+    std::vector<TMenuEntry> entries;
+    const Atom property = XInternAtom(FDisplay, "_KANDREL_MENU_ITEMS", False);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count) == 0) return entries;
+    for (unsigned int c = 0; c < count && entries.empty(); ++c) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(FDisplay, children[c], property, 0, 65536, False, AnyPropertyType, &type, &format,
+                               &items, &after, &data) != Success || data == nullptr)
+            continue;
+        const std::string listing(reinterpret_cast<const char*>(data), items);
+        XFree(data);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(FDisplay, children[c], &attributes);
+        if (attributes.map_state != IsViewable) continue;
+        size_t start = 0;
+        while (start < listing.size()) {
+            const size_t end = listing.find('\n', start);
+            const std::string line = listing.substr(start, end - start);
+            start = end == std::string::npos ? listing.size() : end + 1;
+            const size_t t1 = line.find('\t');
+            const size_t t2 = line.find('\t', t1 + 1);
+            const size_t t3 = line.find('\t', t2 + 1);
+            const int32_t top = std::stoi(line.substr(t2 + 1, t3 - t2 - 1));
+            const int32_t bottom = std::stoi(line.substr(t3 + 1));
+            entries.push_back({line.substr(0, t1), line.substr(t1 + 1, t2 - t1 - 1) == "1",
+                               attributes.x + attributes.width / 2, attributes.y + (top + bottom) / 2});
+        }
+    }
+    if (children != nullptr) XFree(children);
+    return entries;
+}
+
+void TX11TestHost::PressKey(unsigned long KeySym) {
+    const KeyCode code = XKeysymToKeycode(FDisplay, KeySym);
+    XTestFakeKeyEvent(FDisplay, code, True, CurrentTime);
+    XTestFakeKeyEvent(FDisplay, code, False, CurrentTime);
+    XSync(FDisplay, False);
+}
+
+void TX11TestHost::ClickScreen(int32_t X, int32_t Y) {
+    XTestFakeMotionEvent(FDisplay, DefaultScreen(FDisplay), X, Y, CurrentTime);
+    XSync(FDisplay, False);
+    Press(1);
+    Release(1);
+}
+
 void TX11TestHost::MoveTo(int32_t X, int32_t Y) {
     Window child = 0;
     int rx = 0;

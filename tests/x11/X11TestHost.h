@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kandrel::test {
@@ -50,7 +51,19 @@ public:
     // The number of clients connected to the server.
     int32_t ClientCount();
 
+    // An open popup menu's level as the editor describes it on its window.
+    struct TMenuEntry {
+        std::string Caption;  // "-" for a separator
+        bool Enabled;
+        int32_t ScreenX;      // the middle of the item on the screen
+        int32_t ScreenY;
+    };
+    // The items of the first open menu level (none while no menu is open).
+    std::vector<TMenuEntry> OpenMenu();
+
     // --- real input (XTest), at frame coordinates
+    void PressKey(unsigned long KeySym);
+    void ClickScreen(int32_t X, int32_t Y);
     void MoveTo(int32_t X, int32_t Y);
     void Press(unsigned int Button);
     void Release(unsigned int Button);

@@ -11,6 +11,7 @@
 
 #include "ui/cairo/CairoCanvas.h"
 #include "ui/cairo/PangoText.h"
+#include "ui/x11/X11PopupMenu.h"
 
 namespace kandrel::ui::x11 {
 
@@ -286,7 +287,11 @@ void TX11WindowBackend::StartTimer(uint32_t Id, uint32_t IntervalMs) { FThread.S
 
 void TX11WindowBackend::StopTimer(uint32_t Id) { FThread.StopTimer(*this, Id); }
 
-TMenuItem* TX11WindowBackend::TrackPopupMenu(TMenuItem&, TPoint) { return nullptr; }
+TMenuItem* TX11WindowBackend::TrackPopupMenu(TMenuItem& Root, TPoint ScreenPoint) {
+    if (FGone) return nullptr;
+    TX11PopupMenu menu(FThread, Root, FModuleLock);
+    return menu.Track(FXWindow, ScreenPoint);
+}
 
 TPoint TX11WindowBackend::ClientToScreen(TPoint ClientPoint) const {
     if (FGone) return ClientPoint;
