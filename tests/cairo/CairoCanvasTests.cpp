@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/cairo/CairoTestSupport.h"
+#include "tests/support/EditorSkinLook.h"
 #include "ui/Bitmap.h"
 #include "ui/PngImage.h"
 #include "ui/cairo/CairoCanvas.h"
@@ -136,10 +137,10 @@ TEST(CairoCanvas, RoundRectFillsWithOpacityAndKeepsItsBorderInside) {
         canvas.RoundRect({5, 5, 35, 25}, style);
     }
     const ui::TColor blended = ui::RGB(255 - (255 * 100 + 127) / 255, 255 - (255 * 100 + 127) / 255, 255);
-    EXPECT_LE(Distance(picture.At(20, 15), blended), 1) << "the inside at opacity 100";
+    EXPECT_LE(ColorDistance(picture.At(20, 15), blended), 1) << "the inside at opacity 100";
     for (const ui::TPoint p : {ui::TPoint{20, 5}, {20, 6}, {5, 15}, {6, 15}, {34, 15}, {20, 24}})
         EXPECT_EQ(picture.At(p.X, p.Y), kRed) << "border at " << p.X << ", " << p.Y;
-    EXPECT_LE(Distance(picture.At(20, 7), blended), 1) << "the border is two pixels wide";
+    EXPECT_LE(ColorDistance(picture.At(20, 7), blended), 1) << "the border is two pixels wide";
     EXPECT_EQ(picture.At(5, 5), kWhite) << "the rounded corner";
     EXPECT_EQ(picture.Ink(), (TRect{5, 5, 35, 25})) << "nothing outside the rectangle";
 
@@ -181,9 +182,9 @@ TEST(CairoCanvas, PngKeepsItsAlphaAndTheImageOpacityMultipliesIt) {
         canvas.DrawImage(png, {0, 0, 2, 1}, {0, 1, 2, 2}, 128);
     }
     EXPECT_EQ(picture.At(0, 0), kRed);
-    EXPECT_LE(Distance(picture.At(1, 0), 0xFF7F7F), 2);
-    EXPECT_LE(Distance(picture.At(0, 1), 0xFF7F7F), 2);
-    EXPECT_LE(Distance(picture.At(1, 1), 0xFFBFBF), 2);
+    EXPECT_LE(ColorDistance(picture.At(1, 0), 0xFF7F7F), 2);
+    EXPECT_LE(ColorDistance(picture.At(0, 1), 0xFF7F7F), 2);
+    EXPECT_LE(ColorDistance(picture.At(1, 1), 0xFFBFBF), 2);
     EXPECT_EQ(picture.At(2, 0), kWhite);
 }
 

@@ -1,7 +1,6 @@
 #include "tests/cairo/CairoTestSupport.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace kandrel::test {
 
@@ -36,11 +35,6 @@ ui::TRect TPicture::Ink() const {
                 ink.Bottom = std::max(ink.Bottom, y + 1);
             }
     return ink.IsEmpty() ? ui::TRect{} : ink;
-}
-
-int32_t Distance(ui::TColor A, ui::TColor B) {
-    return std::max({std::abs(ui::RedOf(A) - ui::RedOf(B)), std::abs(ui::GreenOf(A) - ui::GreenOf(B)),
-                     std::abs(ui::BlueOf(A) - ui::BlueOf(B))});
 }
 
 std::vector<uint8_t> WritePngBytes(cairo_surface_t* Surface) {

@@ -35,9 +35,6 @@ private:
     cairo_t* FContext;
 };
 
-// The largest difference of the three channels.
-int32_t Distance(ui::TColor A, ui::TColor B);
-
 // Surface as the bytes of a PNG file.
 std::vector<uint8_t> WritePngBytes(cairo_surface_t* Surface);
 

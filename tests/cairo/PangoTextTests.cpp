@@ -2,7 +2,9 @@
 // text lands where the flags place it, inside its rectangle.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "tests/cairo/CairoTestSupport.h"
 #include "ui/cairo/CairoCanvas.h"
@@ -102,6 +104,26 @@ TEST(PangoText, LinesBreakOnlyAtLineBreaksAndNeverWhenSingleLine) {
     const TRect one = InkOf("One", rect, 0);
     EXPECT_GT(two.Height(), one.Height() + 5);
     EXPECT_LT(InkOf("One\nTwo", rect, ui::tfSingleLine).Height(), two.Height());
+}
+
+TEST(PangoText, TwoThreadsMeasureAndDrawAtOnce) {
+    // A host's user-interface thread and an editor thread of our own may both
+    // reach the shared Pango objects; each must get what it would alone.
+    const ui::TSize alone = MeasureText("Filter by note number", kFont);
+    const TRect inkAlone = InkOf("Band 3", {0, 0, 100, 40}, ui::tfCenter | ui::tfSingleLine | ui::tfVCenter);
+    std::atomic<int> wrong{0};
+    const auto work = [&](bool Draw) {
+        for (int i = 0; i < 200; ++i) {
+            if (MeasureText("Filter by note number", kFont) != alone) ++wrong;
+            if (Draw && InkOf("Band 3", {0, 0, 100, 40}, ui::tfCenter | ui::tfSingleLine | ui::tfVCenter) != inkAlone)
+                ++wrong;
+            if (!Draw) MeasureText("Other " + std::to_string(i), {"Tahoma", 10 + i % 7, i % 2 == 0, 0});
+        }
+    };
+    std::thread other(work, false);
+    work(true);
+    other.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

@@ -6,18 +6,14 @@
 
 #include "ui/Bitmap.h"
 #include "ui/PngImage.h"
+#include "ui/cairo/CairoSurface.h"
 
 namespace kandrel::ui::cairo {
 
 namespace {
 
-struct TSurfaceDeleter {
-    void operator()(cairo_surface_t* Surface) const { cairo_surface_destroy(Surface); }
-};
-using TSurface = std::unique_ptr<cairo_surface_t, TSurfaceDeleter>;
-
-TSurface FromBitmap(const TBitmap& Source) {
-    TSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Source.Width(), Source.Height()));
+TSurfacePtr FromBitmap(const TBitmap& Source) {
+    TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Source.Width(), Source.Height()));
     cairo_surface_flush(surface.get());
     unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
@@ -47,9 +43,9 @@ cairo_status_t ReadBytes(void* Closure, unsigned char* Data, unsigned int Length
     return CAIRO_STATUS_SUCCESS;
 }
 
-TSurface FromPng(const TPngImage& Source) {
+TSurfacePtr FromPng(const TPngImage& Source) {
     TReader reader{Source.Bytes()};
-    TSurface decoded(cairo_image_surface_create_from_png_stream(&ReadBytes, &reader));
+    TSurfacePtr decoded(cairo_image_surface_create_from_png_stream(&ReadBytes, &reader));
     if (cairo_surface_status(decoded.get()) != CAIRO_STATUS_SUCCESS ||
         cairo_image_surface_get_width(decoded.get()) != Source.Width() ||
         cairo_image_surface_get_height(decoded.get()) != Source.Height())
@@ -61,7 +57,7 @@ TSurface FromPng(const TPngImage& Source) {
 
 cairo_surface_t* SurfaceOf(const TImage& Image) {
     if (!Image.BackendCache || Image.BackendCacheVersion != Image.ContentVersion()) {
-        TSurface surface;
+        TSurfacePtr surface;
         if (Image.Width() <= 0 || Image.Height() <= 0)
             surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0));
         else if (const TBitmap* bitmap = Image.AsBitmap())
@@ -70,7 +66,7 @@ cairo_surface_t* SurfaceOf(const TImage& Image) {
             surface = FromPng(*png);
         else
             surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0));
-        Image.BackendCache = std::shared_ptr<cairo_surface_t>(surface.release(), TSurfaceDeleter{});
+        Image.BackendCache = std::shared_ptr<cairo_surface_t>(surface.release(), TSurfaceRelease{});
         Image.BackendCacheVersion = Image.ContentVersion();
     }
     return std::static_pointer_cast<cairo_surface_t>(Image.BackendCache).get();

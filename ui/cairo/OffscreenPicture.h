@@ -7,17 +7,12 @@
 #include <cairo.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "ui/Window.h"
+#include "ui/cairo/CairoSurface.h"
 
 namespace kandrel::ui::cairo {
-
-struct TSurfaceRelease {
-    void operator()(cairo_surface_t* Surface) const noexcept { cairo_surface_destroy(Surface); }
-};
-using TSurfacePtr = std::unique_ptr<cairo_surface_t, TSurfaceRelease>;
 
 // Paints Window (at its size) into a new 24-bit image surface.
 TSurfacePtr RenderOffscreen(TWindow& Window);

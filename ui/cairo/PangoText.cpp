@@ -15,6 +15,14 @@ namespace {
 // A Debian desktop always has DejaVu Sans (fc-match "Segoe UI" answers it);
 // "Sans" lets fontconfig pick whatever sans-serif font exists elsewhere.
 constexpr const char* kFallbacks = ",DejaVu Sans,Sans";
+// The layouts were drawn for the Windows fonts they name. DejaVu Sans sets
+// their captions about 13 % wider and taller at the same character height
+// (measured on the editor's captions against the Windows editor's picture),
+// so a stand-in font is asked for that much smaller and the captions fit
+// their controls as they do on Windows.
+constexpr double kStandInScale = 0.87;
+
+bool SameFamily(const char* A, const std::string& B) { return A != nullptr && g_ascii_strcasecmp(A, B.c_str()) == 0; }
 
 // The process's Pango objects. A font map of our own rather than Pango's
 // default one, which belongs to the thread that first asked for it.
@@ -54,13 +62,26 @@ public:
         PangoFontDescription* d = pango_font_description_new();
         pango_font_description_set_family(d, FamilyListOf(Font.Name).c_str());
         // The em size in pixels: what a negative height asks the Win32 font mapper for.
-        pango_font_description_set_absolute_size(d, static_cast<double>(std::max(Font.Height, 1)) * PANGO_SCALE);
+        const double em = static_cast<double>(std::max(Font.Height, 1));
+        pango_font_description_set_absolute_size(d, em * PANGO_SCALE);
         pango_font_description_set_weight(d, Font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        if (!HasFamily(d, Font.Name)) pango_font_description_set_absolute_size(d, em * kStandInScale * PANGO_SCALE);
         FFonts.emplace(key, d);
         return d;
     }
 
 private:
+    // Whether fontconfig answers Description with the family Name itself.
+    bool HasFamily(const PangoFontDescription* Description, const std::string& Name) {
+        PangoFont* font = pango_font_map_load_font(FFontMap, FContext, Description);
+        if (font == nullptr) return false;
+        PangoFontDescription* found = pango_font_describe(font);
+        const bool same = SameFamily(pango_font_description_get_family(found), Name);
+        pango_font_description_free(found);
+        g_object_unref(font);
+        return same;
+    }
+
     PangoFontMap* FFontMap = nullptr;
     PangoContext* FContext = nullptr;
     PangoLayout* FMeasure = nullptr;
