@@ -153,25 +153,39 @@ bool EditorShown(test::TX11TestHost& Host) {
     return Host.Pixel(kEditorMiddleX, kEditorMiddleY) != test::TX11TestHost::kHostBackground;
 }
 
+struct TOpenTimes {
+    double Call = 0;       // effEditOpen itself, ms
+    double Paint = 0;      // from the call until the pixels are on the screen, ms
+    double Cpu = 0;        // the process's CPU time meanwhile, ms
+    double ServerCpu = 0;  // the X server's, ms (-1: unknown)
+};
+
 // One open: the time from the effEditOpen call until the editor is on the
 // screen, then the close; throws when it never shows.
-Clock::duration OpenToFirstPaint(test::TX11TestHost& Host, TDamageWatch& Watch, host::THostedPlugin& Plugin) {
+TOpenTimes OpenToFirstPaint(test::TX11TestHost& Host, TDamageWatch& Watch, host::THostedPlugin& Plugin,
+                            long ServerPid) {
     // The host's background again after the last close.
     for (const auto end = Clock::now() + 5s; EditorShown(Host);) {
         if (Clock::now() > end) throw std::runtime_error("the host's window never showed its background again");
         Watch.Take(10ms);
     }
     Watch.Reset();
+    const double serverBefore = OtherProcessCpuSeconds(ServerPid);
+    const double cpuBefore = ProcessCpuSeconds();
     const auto start = Clock::now();
     if (Plugin.Dispatch(vst2::effEditOpen, 0, 0, Host.ParentArgument()) != 1)
         throw std::runtime_error("effEditOpen failed");
-    for (const auto end = start + 10s; Clock::now() < end;) {
+    const auto returned = Clock::now();
+    for (const auto end = start + 60s; Clock::now() < end;) {
         const uint64_t before = Watch.Reports;
         Watch.Take(50ms);
         if (Watch.Reports != before && EditorShown(Host)) {
             const auto painted = Clock::now();
+            const double cpu = ProcessCpuSeconds() - cpuBefore;
+            const double server = OtherProcessCpuSeconds(ServerPid);
             Plugin.Dispatch(vst2::effEditClose);
-            return painted - start;
+            return {Milliseconds(returned - start), Milliseconds(painted - start), cpu * 1000,
+                    serverBefore < 0 || server < 0 ? -1 : (server - serverBefore) * 1000};
         }
     }
     Plugin.Dispatch(vst2::effEditClose);
@@ -212,8 +226,9 @@ TIdleFigures IdleFor(TDamageWatch& Watch, host::THostedPlugin& Plugin, const TOp
     const double threadBefore = ProcessCpuSeconds(RUSAGE_THREAD);
     const auto start = Clock::now();
     if (Automated >= 0) {
+        // Half a period apart from the idle calls: each idle finds one new value.
         automation = std::thread([&] {
-            for (auto next = start; !stop.load(); next += period) {
+            for (auto next = start + period / 2; !stop.load(); next += period) {
                 std::this_thread::sleep_until(next);
                 const double t = std::chrono::duration<double>(Clock::now() - start).count();
                 const double phase = std::fmod(t, 2.0);
@@ -263,18 +278,31 @@ int Run(const TOptions& Options) {
     test::TX11TestHost host;
     TDamageWatch watch(host);
 
-    std::vector<double> opens;
-    for (int32_t i = 0; i < Options.Opens; ++i) opens.push_back(Milliseconds(OpenToFirstPaint(host, watch, plugin)));
-    std::vector<double> warm(opens.begin() + 1, opens.end());
-    std::sort(warm.begin(), warm.end());
+    std::vector<TOpenTimes> opens;
+    for (int32_t i = 0; i < Options.Opens; ++i)
+        opens.push_back(OpenToFirstPaint(host, watch, plugin, Options.ServerPid));
+    // The median of the opens after the first, of one of TOpenTimes' figures.
+    const auto median = [&](double TOpenTimes::*Figure) {
+        std::vector<double> values;
+        for (size_t i = 1; i < opens.size(); ++i) values.push_back(opens[i].*Figure);
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const auto [fastest, slowest] = std::minmax_element(
+        opens.begin() + 1, opens.end(), [](const TOpenTimes& A, const TOpenTimes& B) { return A.Paint < B.Paint; });
     std::printf("open to first paint (DAMAGE on the host's window, pixels checked with XGetImage):\n"
-                "  first open of the process %.1f ms; next %zu opens: median %.1f ms (%.1f to %.1f)\n",
-                opens.front(), warm.size(), warm[warm.size() / 2], warm.front(), warm.back());
+                "  first open of the process %.1f ms (effEditOpen returned after %.1f ms; CPU: process %.1f ms,"
+                " X server %.0f ms)\n"
+                "  next %zu opens: median %.1f ms (%.1f to %.1f; effEditOpen returned after %.1f ms;"
+                " CPU: process %.1f ms, X server %.0f ms)\n",
+                opens.front().Paint, opens.front().Call, opens.front().Cpu, opens.front().ServerCpu, opens.size() - 1,
+                median(&TOpenTimes::Paint), fastest->Paint, slowest->Paint, median(&TOpenTimes::Call),
+                median(&TOpenTimes::Cpu), median(&TOpenTimes::ServerCpu));
 
     if (plugin.Dispatch(vst2::effEditOpen, 0, 0, host.ParentArgument()) != 1)
         throw std::runtime_error("effEditOpen failed");
     // Past the first paint and whatever follows an open.
-    for (const auto end = Clock::now() + 10s; !EditorShown(host) && Clock::now() < end;) watch.Take(10ms);
+    for (const auto end = Clock::now() + 60s; !EditorShown(host) && Clock::now() < end;) watch.Take(10ms);
     for (const auto end = Clock::now() + 1s; Clock::now() < end;) {
         plugin.Dispatch(vst2::effEditIdle);
         std::this_thread::sleep_for(33ms);

@@ -28,6 +28,8 @@ packages=(
   # the Linux editor's windows (X11) and its tests under Xvfb (XTest input,
   # X-Resource counts)
   libx11-dev libxtst-dev libxres-dev
+  # the Linux editor's benchmark: what is drawn, seen through the DAMAGE extension
+  libxdamage-dev
 )
 
 missing=()
