@@ -10,6 +10,13 @@
 #include <memory>
 #include <thread>
 
+#include <cairo.h>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+#include "host/EditorSession.h"
 #include "tests/support/KandrelLibrary.h"
 #include "tests/x11/X11TestHost.h"
 
@@ -156,6 +163,30 @@ TEST_F(LinuxEditor, FiftyCyclesWhileMidiRunsLeaveNoXResourceBehind) {
     stop = true;
     midi.join();
     EXPECT_EQ(Host.HostErrors(), 0);
+}
+
+// kandrel-host's "editor --screenshot" on Linux: its own window, the picture
+// read back from the screen and written as a PNG file.
+TEST_F(LinuxEditor, TheHostsEditorSessionWritesAScreenshotOfTheEditor) {
+    const std::string path = ::testing::TempDir() + "kandrel-linux-editor.png";
+    std::ostringstream out;
+    host::TEditorSessionOptions options;
+    options.ScreenshotPath = path;
+    host::RunEditorSession(*Plugin, options, out);
+    EXPECT_EQ(out.str(), "editor: 650 x 349\nscreenshot: 650 x 349 -> " + path + "\n");
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(picture), kEditorWidth);
+    EXPECT_EQ(cairo_image_surface_get_height(picture), kEditorHeight);
+    // Not one colour: the editor's panels, dials and texts are in it.
+    const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(picture));
+    const int32_t stride = cairo_image_surface_get_stride(picture) / 4;
+    std::set<uint32_t> colours;
+    for (int32_t y = 0; y < kEditorHeight; y += 7)
+        for (int32_t x = 0; x < kEditorWidth; x += 7) colours.insert(pixels[y * stride + x] & 0xFFFFFF);
+    EXPECT_GT(colours.size(), 20u);
+    cairo_surface_destroy(picture);
+    std::remove(path.c_str());
 }
 
 }  // namespace

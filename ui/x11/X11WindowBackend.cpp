@@ -1,6 +1,7 @@
 #include "ui/x11/X11WindowBackend.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <cairo-xlib.h>
@@ -281,6 +282,54 @@ void TX11WindowBackend::SetCursor(TCursor Cursor) {
     } else {
         XUndefineCursor(display, FXWindow);
     }
+}
+
+namespace {
+
+// The ancestor of Window just below the root (the top-level window), or 0.
+::Window TopLevelOf(Display* Connection, ::Window Window) {
+    ::Window current = Window;
+    for (int depth = 0; depth < 64 && current != 0; ++depth) {
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(Connection, current, &root, &parent, &children, &count) == 0) return 0;
+        if (children != nullptr) XFree(children);
+        if (parent == root || parent == 0) return current;
+        current = parent;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool TX11WindowBackend::IsTopLevelActive() const {
+    if (FGone) return false;
+    Display* display = FThread.Display();
+    const ::Window topLevel = TopLevelOf(display, FXWindow);
+    if (topLevel == 0) return false;
+    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", True);
+    if (active != None) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), active, 0, 1, False, XA_WINDOW, &type, &format,
+                               &items, &after, &data) == Success &&
+            data != nullptr) {
+            const ::Window activeWindow = items == 1 ? *reinterpret_cast<::Window*>(data) : 0;
+            XFree(data);
+            // A window manager's frame may hold the host's window: compare top-levels.
+            if (items == 1) return activeWindow != 0 && TopLevelOf(display, activeWindow) == topLevel;
+        }
+    }
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == None || focus == PointerRoot) return false;
+    return TopLevelOf(display, focus) == topLevel;
 }
 
 void TX11WindowBackend::StartTimer(uint32_t Id, uint32_t IntervalMs) { FThread.StartTimer(*this, Id, IntervalMs); }

@@ -52,6 +52,9 @@ public:
     void SetCapture() override {}
     void ReleaseCapture() override {}
     void SetFocus() override {}
+    // The host's top-level window holding ours is the active one: the window
+    // manager's _NET_ACTIVE_WINDOW, else the X input focus lying inside it.
+    bool IsTopLevelActive() const override;
     void SetCursor(TCursor Cursor) override;
     void StartTimer(uint32_t Id, uint32_t IntervalMs) override;
     void StopTimer(uint32_t Id) override;
