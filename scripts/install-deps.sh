@@ -30,6 +30,12 @@ packages=(
   libx11-dev libxtst-dev libxres-dev
   # the Linux editor's benchmark: what is drawn, seen through the DAMAGE extension
   libxdamage-dev
+  # the LV2 face: the LV2 headers and lv2_validate, sord_validate, the lilv test host
+  lv2-dev sordi liblilv-dev
+  # the Debian package: dependencies worked out by dpkg-shlibdeps, checked by lintian
+  dpkg-dev lintian
+  # the LV2 bundle end to end in a real host: JACK's server and MIDI tools, jalv
+  jackd2 jalv
 )
 
 missing=()
