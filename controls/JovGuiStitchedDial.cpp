@@ -9,12 +9,12 @@ void TJovGuiStitchedDial::MouseDown(ui::TMouseButton Button, ui::TShiftState Shi
 
 void TJovGuiStitchedDial::MouseEnter() {
     // Focus follows the pointer so the wheel turns the dial under it.
-    SetFocus();
+    SetFocusOnHover();
     TGuiStitchedDial::MouseEnter();
 }
 
 void TJovGuiStitchedDial::MouseLeave() {
-    if (Parent() != nullptr) Parent()->SetFocus();
+    if (Parent() != nullptr) Parent()->SetFocusOnHover();
     TGuiStitchedDial::MouseLeave();
 }
 

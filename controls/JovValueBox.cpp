@@ -63,12 +63,12 @@ int32_t TJovValueBox::RoundedValue() const {
 }
 
 void TJovValueBox::MouseEnter() {
-    SetFocus();
+    SetFocusOnHover();
     TControl::MouseEnter();
 }
 
 void TJovValueBox::MouseLeave() {
-    if (Parent() != nullptr) Parent()->SetFocus();
+    if (Parent() != nullptr) Parent()->SetFocusOnHover();
     TControl::MouseLeave();
 }
 

@@ -1,6 +1,6 @@
 // The platform part of "kandrel-host editor": showing a plug-in's editor in a
-// frame window. Only the Windows build of the host can; elsewhere the session
-// ends with a message saying so.
+// frame window of the host's own (Win32; on Linux an X11 window of its own
+// connection, the screenshot read back from the screen and written by cairo).
 #pragma once
 
 #include <optional>

@@ -23,6 +23,13 @@ packages=(
   zlib1g-dev
   # kandrel-host: pictures (curve), Linux build
   libcairo2-dev pkg-config
+  # the Linux editor's drawing: cairo with Pango text, and a font every desktop has
+  libpango1.0-dev fonts-dejavu-core
+  # the Linux editor's windows (X11) and its tests under Xvfb (XTest input,
+  # X-Resource counts)
+  libx11-dev libxtst-dev libxres-dev
+  # the Linux editor's benchmark: what is drawn, seen through the DAMAGE extension
+  libxdamage-dev
   # the LV2 face: the LV2 headers and lv2_validate, sord_validate, the lilv test host
   lv2-dev sordi liblilv-dev
   # the Debian package: dependencies worked out by dpkg-shlibdeps, checked by lintian

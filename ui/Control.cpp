@@ -148,6 +148,10 @@ void TControl::SetFocus() {
     if (TWindow* window = Window()) window->FocusControl(this);
 }
 
+void TControl::SetFocusOnHover() {
+    if (TWindow* window = Window()) window->FocusControlOnHover(this);
+}
+
 bool TControl::Focused() const {
     const TWindow* window = Window();
     return window != nullptr && window->FocusedControl() == this;

@@ -112,6 +112,8 @@ public:
     // Makes this control the window's focused control (the wheel goes to it)
     // and asks the platform for the keyboard focus.
     void SetFocus();
+    // The focus as it follows the pointer (TWindow::FocusControlOnHover).
+    void SetFocusOnHover();
     bool Focused() const;
     // Schedules a repaint of the whole control.
     void Invalidate();

@@ -90,6 +90,15 @@ void TWindow::FocusControl(TControl* Control) {
     if (Control != nullptr && FBackend != nullptr) FBackend->SetFocus();
 }
 
+void TWindow::FocusControlOnHover(TControl* Control) {
+    if (Control != nullptr && !Contains(Control)) return;
+    if (FBackend != nullptr && FBackend->IsTopLevelActive()) {
+        FocusControl(Control);
+        return;
+    }
+    FFocused = Control;
+}
+
 void TWindow::InvalidateRect(const TRect& Rect) {
     if (FDestroying || FBackend == nullptr) return;
     const TRect r = Rect.Intersect(ClientRect());

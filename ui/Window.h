@@ -70,6 +70,12 @@ public:
     TControl* ControlAt(TPoint WindowPoint);
     // Null clears the focus. A control outside this window is ignored.
     void FocusControl(TControl* Control);
+    // Focus that follows the pointer (dials, value boxes): Control becomes
+    // the focused control, so the wheel reaches it, but the platform's
+    // keyboard focus is asked for only while the top-level window is already
+    // the active one (IWindowBackend::IsTopLevelActive); hovering never takes
+    // the keyboard from the host.
+    void FocusControlOnHover(TControl* Control);
     // Asks the backend to repaint Rect (window coordinates).
     void InvalidateRect(const TRect& Rect);
 

@@ -40,6 +40,13 @@ public:
     virtual void ReleaseCapture() = 0;
     // Gives the keyboard focus (and with it the mouse wheel) to the window.
     virtual void SetFocus() = 0;
+    // Whether the top-level window holding this window (the host's frame or
+    // the plug-in's own window) is the active one, the one taking keyboard
+    // input now. Focus that follows the pointer asks the platform for the
+    // focus only then, so that a pointer passing over an inactive editor
+    // never activates it or pulls the caret out of the host (see
+    // TWindow::FocusControlOnHover). Backends without that notion: true.
+    virtual bool IsTopLevelActive() const { return true; }
     virtual void SetCursor(TCursor Cursor) = 0;
     // Calls TWindow::TimerFired(Id) every IntervalMs milliseconds until
     // StopTimer(Id); starting a running Id restarts it with the new interval.

@@ -20,7 +20,11 @@ using TEditorFactory = std::unique_ptr<IModuleEditor> (*)(TVSTModule& Module, vo
 // The registered factory; null in a build without an editor. Any thread.
 TEditorFactory EditorFactory() noexcept;
 // Any thread; meant for the static initialisation of the plug-in file. Null
-// takes the factory away again.
-void RegisterEditorFactory(TEditorFactory Factory) noexcept;
+// takes the factory away again. OwnThread: the editors run on a thread of
+// their own (Linux), which also runs the module's before-open hook itself,
+// so the host's thread never touches what the editors share.
+void RegisterEditorFactory(TEditorFactory Factory, bool OwnThread = false) noexcept;
+// Whether the registered factory's editors run on a thread of their own. Any thread.
+bool EditorsOwnThread() noexcept;
 
 }  // namespace vst2

@@ -9,6 +9,7 @@
 #include "common/JovCommon.h"
 #include "common/LittleEndian.h"
 #include "vst2/EditorFactory.h"
+#include "vst2/HostNotices.h"
 #include "vst2/RandomSeedRequest.h"
 
 namespace vst2 {
@@ -50,6 +51,12 @@ constexpr std::array<std::string_view, 28> kStandardCanDos = {
 
 TVSTModule* ModuleOf(AEffect* e) noexcept { return TVSTModule::FromEffect(e); }
 
+// The editor's requests wait for the editor's thread (where there is one),
+// which takes the module's lock itself: holding it here would deadlock.
+bool HandsOverToEditorThread(int32_t Opcode) noexcept {
+    return Opcode == effEditOpen || Opcode == effEditClose || Opcode == effEditIdle || Opcode == effEditGetRect;
+}
+
 intptr_t DispatcherThunk(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
     TVSTModule* m = ModuleOf(e);
     if (m == nullptr) return 0;
@@ -63,6 +70,8 @@ intptr_t DispatcherThunk(AEffect* e, int32_t opcode, int32_t index, intptr_t val
             CloseModule(m);
             return 1;
         }
+        if (HandsOverToEditorThread(opcode)) return m->Dispatch(opcode, index, value, ptr, opt);
+        std::lock_guard<std::recursive_mutex> guard(m->UiLock());
         return m->Dispatch(opcode, index, value, ptr, opt);
     } catch (...) {
         return 0;
@@ -147,7 +156,30 @@ void TVSTModule::SetAudioMaster(HostCallback Callback) {
 
 intptr_t TVSTModule::CallHost(int32_t Opcode, int32_t Index, intptr_t Value, void* Ptr, float Opt) noexcept {
     if (FAudioMaster == nullptr) return 0;
+    if (Opcode == audioMasterAutomate && HostNoticesDeferred()) {
+        try {
+            std::lock_guard<std::mutex> guard(FNoticeLock);
+            auto same = std::find_if(FNotices.begin(), FNotices.end(),
+                                     [Index](const auto& Notice) { return Notice.first == Index; });
+            if (same != FNotices.end())
+                same->second = Opt;
+            else
+                FNotices.emplace_back(Index, Opt);
+        } catch (...) {
+        }
+        return 0;
+    }
     return FAudioMaster(FEffect.get(), Opcode, Index, Value, Ptr, Opt);
+}
+
+void TVSTModule::DeliverHostNotices() noexcept {
+    std::vector<std::pair<int32_t, float>> due;
+    {
+        std::lock_guard<std::mutex> guard(FNoticeLock);
+        if (FNotices.empty()) return;
+        due.swap(FNotices);
+    }
+    for (const auto& [index, value] : due) CallHost(audioMasterAutomate, index, 0, nullptr, value);
 }
 
 // --- parameters ---
@@ -341,8 +373,10 @@ intptr_t TVSTModule::Dispatch(int32_t Opcode, int32_t Index, intptr_t Value, voi
             return EditOpen(Ptr);
         case effEditClose:
             EditClose();
+            DeliverHostNotices();
             return 0;
         case effEditIdle:
+            DeliverHostNotices();
             // What the processing thread handed over shows at every idle call;
             // the controls are refreshed only after something changed.
             FEditorGate.Idle();
@@ -409,7 +443,7 @@ intptr_t TVSTModule::EditGetRect(ERect** Rect) {
 intptr_t TVSTModule::EditOpen(void* ParentWindow) {
     const TEditorFactory factory = EditorFactory();
     if (ParentWindow == nullptr || factory == nullptr) return 0;
-    VSTModuleBeforeEditOpen();
+    if (!EditorsOwnThread()) VSTModuleBeforeEditOpen();
     EditClose();
     std::unique_ptr<IModuleEditor> editor = factory(*this, ParentWindow);
     if (!editor) return 0;

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,8 +102,23 @@ public:
     bool EditorNeedsUpdate() const noexcept { return FEditorNeedUpdate.load(std::memory_order_relaxed); }
 
     // Request to the host; answers 0 while no callback is known. Any thread.
+    // An automation notice from a thread that defers them (HostNotices.h) is
+    // queued instead and answers 0; DeliverHostNotices sends the queue.
     intptr_t CallHost(int32_t Opcode, int32_t Index = 0, intptr_t Value = 0, void* Ptr = nullptr,
                       float Opt = 0.0f) noexcept;
+
+    // Held by the host's non-processing requests (the dispatcher, except the
+    // editor's open/idle/close/rectangle and effClose) and by the editor's own
+    // thread while it acts on the module, so the two never interleave. Never
+    // taken on the processing path. Recursive: a host may call the dispatcher
+    // from inside a callback of ours.
+    std::recursive_mutex& UiLock() noexcept { return FUiLock; }
+    // Sends the queued automation notices to the host, oldest first. The
+    // host's user-interface thread (effEditIdle, effEditClose).
+    void DeliverHostNotices() noexcept;
+    // The before-open hook, for a factory whose editors run on their own
+    // thread (EditorFactory.h): it calls it there, under UiLock.
+    void RunBeforeEditOpen() { VSTModuleBeforeEditOpen(); }
 
     // The host's requests; public so that the entry thunks and tests reach them.
     intptr_t Dispatch(int32_t Opcode, int32_t Index, intptr_t Value, void* Ptr, float Opt);
@@ -129,7 +145,8 @@ protected:
     virtual void VSTModuleEditIdle() {}
     virtual void VSTModuleEditGetSize(int16_t& /*Width*/, int16_t& /*Height*/) {}
     // Before an editor window is made (a parent and a factory are there), and
-    // after an open one was destroyed. User-interface thread.
+    // after an open one was destroyed. User-interface thread; where the
+    // editors run on a thread of their own, the factory runs the first there.
     virtual void VSTModuleBeforeEditOpen() {}
     virtual void VSTModuleAfterEditClose() {}
     // The host's editor requests (user-interface thread). EditOpen creates the
@@ -179,6 +196,11 @@ private:
     std::vector<uint8_t> FProgramChunk;
     // What the last effGetChunk handed out; stays valid until the next one.
     std::vector<uint8_t> FHostChunk;
+    std::recursive_mutex FUiLock;
+    // Automation notices waiting for the host's thread: parameter index and
+    // normalised value, one entry per parameter (the latest value).
+    std::mutex FNoticeLock;
+    std::vector<std::pair<int32_t, float>> FNotices;
     std::atomic<IModuleEditor*> FEditorForm{nullptr};
     // The window EditOpen made; declared after everything it may still use.
     TEditorGate FEditorGate;

@@ -1,12 +1,144 @@
 #include "host/EditorSession.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include "host/CommandSupport.h"
 
 namespace kandrel::host {
 
-void RunEditorSession(THostedPlugin&, const TEditorSessionOptions&, std::ostream&) {
-    throw TCliError(kExitFailure,
-                    "this build of kandrel-host cannot show editors (only the Windows build can; run it under wine)");
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Hosts call the editor's idle about 30 times a second.
+constexpr milliseconds kIdleInterval{33};
+// Before a screenshot the editor gets this long to paint and run its first idle calls.
+constexpr milliseconds kSettleTime{500};
+
+struct TDisplayClose {
+    void operator()(Display* Connection) const { XCloseDisplay(Connection); }
+};
+
+// The host's frame: a top-level window of its own connection, closable by the user.
+class TFrame {
+public:
+    TFrame(const std::string& Title) : FDisplay(XOpenDisplay(nullptr)) {
+        if (!FDisplay) throw TCliError(kExitFailure, "no X display can be reached (is DISPLAY set?)");
+        Display* d = FDisplay.get();
+        FWindow = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 650, 349, 0, 0, 0);
+        XStoreName(d, FWindow, Title.c_str());
+        FDelete = XInternAtom(d, "WM_DELETE_WINDOW", False);
+        XSetWMProtocols(d, FWindow, &FDelete, 1);
+        XSelectInput(d, FWindow, StructureNotifyMask);
+        XMapWindow(d, FWindow);
+        for (XEvent event;;) {
+            XNextEvent(d, &event);
+            if (event.type == MapNotify) break;
+        }
+    }
+    ~TFrame() { XDestroyWindow(FDisplay.get(), FWindow); }
+    TFrame(const TFrame&) = delete;
+    TFrame& operator=(const TFrame&) = delete;
+
+    Window Id() const { return FWindow; }
+    void SetClientSize(int32_t Width, int32_t Height) {
+        XResizeWindow(FDisplay.get(), FWindow, static_cast<unsigned>(Width), static_cast<unsigned>(Height));
+        XSync(FDisplay.get(), False);
+    }
+    // Handles the frame's events; true once the user asked to close it.
+    bool CloseRequested() {
+        while (XPending(FDisplay.get()) > 0) {
+            XEvent event;
+            XNextEvent(FDisplay.get(), &event);
+            if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == FDelete) FClosed = true;
+        }
+        return FClosed;
+    }
+    // The frame's client area (the editor's window inside it) as a PNG file.
+    void Screenshot(int32_t Width, int32_t Height, const std::string& Path) {
+        XImage* image = XGetImage(FDisplay.get(), FWindow, 0, 0, static_cast<unsigned>(Width),
+                                  static_cast<unsigned>(Height), AllPlanes, ZPixmap);
+        if (image == nullptr) throw TCliError(kExitFailure, "the editor's window could not be read");
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
+        unsigned char* pixels = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int32_t y = 0; y < Height; ++y)
+            for (int32_t x = 0; x < Width; ++x)
+                reinterpret_cast<uint32_t*>(pixels + y * stride)[x] =
+                    static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+        XDestroyImage(image);
+        cairo_surface_mark_dirty(surface);
+        const cairo_status_t status = cairo_surface_write_to_png(surface, Path.c_str());
+        cairo_surface_destroy(surface);
+        if (status != CAIRO_STATUS_SUCCESS)
+            throw TCliError(kExitInput, Path + ": " + cairo_status_to_string(status));
+    }
+
+private:
+    std::unique_ptr<Display, TDisplayClose> FDisplay;
+    Window FWindow = 0;
+    Atom FDelete = 0;
+    bool FClosed = false;
+};
+
+// Closes the plug-in's editor when the session ends, however it ends.
+class TOpenEditor {
+public:
+    TOpenEditor(THostedPlugin& Plugin, Window Frame) : FPlugin(Plugin) {
+        if (FPlugin.Dispatch(vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(Frame)) == 0)
+            throw TCliError(kExitLoad, "the plug-in did not open its editor");
+    }
+    ~TOpenEditor() { FPlugin.Dispatch(vst2::effEditClose); }
+    TOpenEditor(const TOpenEditor&) = delete;
+    TOpenEditor& operator=(const TOpenEditor&) = delete;
+
+private:
+    THostedPlugin& FPlugin;
+};
+
+// Idles the editor at a host's rate for Duration or until the frame is closed.
+void IdleFor(THostedPlugin& Plugin, TFrame& Frame, Clock::duration Duration) {
+    const auto end = Clock::now() + Duration;
+    while (Clock::now() < end && !Frame.CloseRequested()) {
+        Plugin.Dispatch(vst2::effEditIdle);
+        std::this_thread::sleep_for(kIdleInterval);
+    }
+}
+
+}  // namespace
+
+void RunEditorSession(THostedPlugin& Plugin, const TEditorSessionOptions& Options, std::ostream& Out) {
+    TFrame frame("kandrel-host - " + Plugin.StringRequest(vst2::effGetEffectName));
+    vst2::ERect* early = nullptr;
+    if (Plugin.Dispatch(vst2::effEditGetRect, 0, 0, &early) != 0)
+        Out << "note: the plug-in answered an editor rectangle before its editor was open\n";
+    TOpenEditor editor(Plugin, frame.Id());
+    vst2::ERect* rect = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    if (Plugin.Dispatch(vst2::effEditGetRect, 0, 0, &rect) != 0 && rect != nullptr) {
+        width = rect->right - rect->left;
+        height = rect->bottom - rect->top;
+    }
+    if (width > 0 && height > 0) frame.SetClientSize(width, height);
+    Out << "editor: " << width << " x " << height << '\n';
+    const auto seconds = [&](double Value) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Value));
+    };
+    if (!Options.ScreenshotPath.empty()) {
+        IdleFor(Plugin, frame, Options.Seconds ? seconds(*Options.Seconds) : Clock::duration(kSettleTime));
+        frame.Screenshot(width, height, Options.ScreenshotPath);
+        Out << "screenshot: " << width << " x " << height << " -> " << Options.ScreenshotPath << '\n';
+    } else {
+        IdleFor(Plugin, frame, Options.Seconds ? seconds(*Options.Seconds) : Clock::duration(std::chrono::hours(24 * 365)));
+    }
 }
 
 }  // namespace kandrel::host

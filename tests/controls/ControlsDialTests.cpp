@@ -203,5 +203,29 @@ TEST_F(ControlsDial, FocusFollowsThePointerSoTheWheelTurnsTheHoveredDial) {
     EXPECT_TRUE(random.Focused());
 }
 
+TEST_F(ControlsDial, HoverAsksForTheKeyboardOnlyWhileTheTopLevelWindowIsActive) {
+    // Inactive: the wheel still reaches the hovered dial, but the platform
+    // focus is never asked for, neither on entering nor on leaving.
+    w.Backend.TopLevelActive = false;
+    random.SetFocus();
+    const int before = w.Backend.FocusRequests;
+    w.Move(kScaleAt);
+    EXPECT_TRUE(scale.Focused());
+    w.Wheel(kScaleAt, 120);
+    EXPECT_FLOAT_EQ(scale.Value(), 0.4f);
+    w.Move({kScaleAt.X, kScaleAt.Y - 40});
+    EXPECT_TRUE(band.Focused());
+    EXPECT_EQ(w.Backend.FocusRequests, before);
+
+    // Active: hovering asks for it as before.
+    w.Backend.TopLevelActive = true;
+    w.Move(kScaleAt);
+    EXPECT_EQ(w.Backend.FocusRequests, before + 1);
+    // A press asks for it whatever the window's state: the click activates it.
+    w.Backend.TopLevelActive = false;
+    w.Press(kScaleAt);
+    EXPECT_EQ(w.Backend.FocusRequests, before + 2);
+}
+
 }  // namespace
 }  // namespace kandrel::testing

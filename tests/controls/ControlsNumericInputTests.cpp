@@ -242,6 +242,17 @@ TEST_F(ControlsNumericInput, FocusFollowsThePointerBeforeEnterAndLeaveFire) {
     EXPECT_EQ(hover, (std::vector<std::string>{"enter focused", "leave band focused"}));
 }
 
+TEST_F(ControlsNumericInput, HoverAsksForTheKeyboardOnlyWhileTheTopLevelWindowIsActive) {
+    w.Backend.TopLevelActive = false;
+    w.Move(kAt);
+    w.Move({15, 15});
+    EXPECT_EQ(w.Backend.FocusRequests, 0) << "an inactive window is left alone";
+    w.Backend.TopLevelActive = true;
+    w.Move(kAt);
+    EXPECT_TRUE(box.Focused());
+    EXPECT_EQ(w.Backend.FocusRequests, 1);
+}
+
 TEST_F(ControlsNumericInput, PaintsFillOutlineAndCentredText) {
     struct Case {
         int32_t borderWidth;

@@ -21,6 +21,7 @@ public:
     void SetCapture() override { Captured = true; }
     void ReleaseCapture() override { Captured = false; }
     void SetFocus() override { ++FocusRequests; }
+    bool IsTopLevelActive() const override { return TopLevelActive; }
     void SetCursor(ui::TCursor Cursor) override { LastCursor = Cursor; }
     void StartTimer(uint32_t Id, uint32_t IntervalMs) override { Timers[Id] = IntervalMs; }
     void StopTimer(uint32_t Id) override { Timers.erase(Id); }
@@ -40,6 +41,7 @@ public:
     std::vector<ui::TRect> Invalidated;
     bool Captured = false;
     int FocusRequests = 0;
+    bool TopLevelActive = true;
     ui::TCursor LastCursor = ui::TCursor::crDefault;
     std::map<uint32_t, uint32_t> Timers;  // running: id -> interval
     std::vector<ui::TPoint> MenuPoints;

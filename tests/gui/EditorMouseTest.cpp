@@ -69,5 +69,27 @@ TEST_F(EditorMouse, ClicksAndDragsOnTheControlsChangeTheParameters) {
     EXPECT_GT(Plugin.GetParameter(kBand1VelocityScale), before) << "dragging the Scale dial up raises it";
 }
 
+TEST_F(EditorMouse, APointerPassingOverAnInactiveEditorLeavesTheKeyboardWhereItIs) {
+    ASSERT_NE(Editor, nullptr);
+    // Another window, below the editor's frame, is the active one with the keyboard (a host's text field).
+    host::THostFrame other(L"kandrel other window");
+    other.Show();
+    SetWindowPos(other.Hwnd(), nullptr, 100, 700, 300, 200, SWP_NOZORDER);
+    SetForegroundWindow(other.Hwnd());
+    Pump(50ms);
+    ASSERT_EQ(GetForegroundWindow(), other.Hwnd());
+    ASSERT_EQ(GetFocus(), other.Hwnd());
+    for (const POINT& p : {kBand1ScaleDial, kBand1RangeFromInput, kBand1ScaleDial, POINT{3, 3}}) Mouse(p);
+    EXPECT_EQ(GetForegroundWindow(), other.Hwnd()) << "the editor's frame was activated by hovering";
+    EXPECT_EQ(GetFocus(), other.Hwnd()) << "the keyboard was taken by hovering";
+
+    // Once the editor's frame is the active window, hovering a dial gives the editor the keyboard (and the wheel).
+    SetForegroundWindow(Frame.Hwnd());
+    Pump(50ms);
+    ASSERT_EQ(GetForegroundWindow(), Frame.Hwnd());
+    Mouse(kBand1ScaleDial);
+    EXPECT_EQ(GetFocus(), Editor);
+}
+
 }  // namespace
 }  // namespace kandrel::test

@@ -21,11 +21,11 @@
 #include "host/PluginHost.h"
 #include "host/win32/HostFrame.h"
 #include "host/win32/WindowCapture.h"
+#include "tests/gui/EditorPlaces.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/KandrelLibrary.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "ui/PngImage.h"
-#include "ui/StyleSchemes.h"
 #include "ui/win32/ModuleResources.h"
 #include "ui/win32/NativeImage.h"
 
@@ -34,98 +34,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int32_t kWidth = 650;
-constexpr int32_t kHeight = 349;
-// Parameter indexes as the host sees them.
-constexpr int32_t kBand1VelocityScale = 6;
-constexpr int32_t kBand2Active = 8;
-// Window coordinates: the main panel at (3, 45), band panels 126 apart from 10, 49 inside it.
-constexpr POINT kMenuButtonCentre{6 + 13, 8 + 13};
-constexpr POINT kBand1ScaleDial{3 + 10 + 9, 45 + 49 + 187};
-constexpr POINT kBand2Switch{3 + 136 + 8, 45 + 49 + 9};
-// Places where only a band panel (band 1 and 5) or only the main panel shows.
-constexpr POINT kBandProbes[] = {{3 + 10 + 114, 45 + 49 + 20}, {3 + 10 + 114, 45 + 49 + 100},
-                                 {3 + 514 + 60, 45 + 49 + 158}};
-constexpr POINT kMainProbes[] = {{500, 70}, {620, 80}, {642, 200}};
-// Largest channel difference allowed between a pixel and the colour worked out for it.
-constexpr int32_t kTolerance = 3;
-
-struct TSkin {
-    int32_t Index;  // the stored setting
-    const char* Style;
-    const wchar_t* MenuCaption;
-};
-constexpr TSkin kSkins[] = {{0, "Carbon", L"Carbon"},
-                            {1, "Amakrits", L"Dark"},
-                            {2, "Light", L"Light"},
-                            {3, "Luna", L"Luna"},
-                            {4, "Smokey Quartz Kamri", L"Smokey"}};
-
-// What a skin's panels look like on the window: the main panel's colour at
-// opacity 225 over the tile, a band panel's group colour at opacity 50 over that.
-struct TSkinColours {
-    ui::TColor Panel = 0;
-    ui::TColor Group = 0;
-    ui::TColor MainAt(int32_t X, int32_t Y) const { return Blend(TileColor(X, Y), Panel, 225); }
-    ui::TColor BandAt(int32_t X, int32_t Y) const { return Blend(MainAt(X, Y), Group, 50); }
-};
-
-TSkinColours ColoursOf(const std::string& Style) {
-    for (const ui::TStyleScheme& scheme : ui::BuiltInStyles())
-        if (scheme.Name == Style) {
-            const auto colour = [&scheme](ui::TStyleColor C) { return scheme.Colors[static_cast<size_t>(C)]; };
-            // "Light" takes its generic background for the band panels.
-            return {colour(ui::TStyleColor::scPanel), colour(Style == "Light" ? ui::TStyleColor::scGenericBackground
-                                                                              : ui::TStyleColor::scCategoryPanelGroup)};
-        }
-    ADD_FAILURE() << "no style " << Style;
-    return {};
-}
-
-// The largest difference between the picture and the skin's colours at the panel probes.
-int32_t PanelDistance(const host::TCapture& Shot, const TSkinColours& Skin) {
-    int32_t worst = 0;
-    for (const POINT& p : kBandProbes) worst = std::max(worst, ColorDistance(Shot.At(p.x, p.y), Skin.BandAt(p.x, p.y)));
-    for (const POINT& p : kMainProbes) worst = std::max(worst, ColorDistance(Shot.At(p.x, p.y), Skin.MainAt(p.x, p.y)));
-    return worst;
-}
-
 // An image strip of the plug-in's resources, decoded as the backend draws it.
 class TStrip {
 public:
     TStrip(const char* Name, int32_t Frames)
         : FImage(ui::TPngImage::FromResource(ui::win32::PluginResources(), Name)),
-          FNative(ui::win32::NativeImageOf(*FImage)),
-          FFrameHeight(FNative.Height / Frames) {}
-
-    // The largest difference between the picture's square at window point At
-    // and frame Frame drawn over the band panel of Skin.
-    int32_t Distance(const host::TCapture& Shot, POINT At, int32_t Frame, const TSkinColours& Skin) const {
-        int32_t worst = 0;
-        for (int32_t y = 0; y < FFrameHeight; ++y)
-            for (int32_t x = 0; x < FNative.Width; ++x) {
-                const auto at = static_cast<size_t>((Frame * FFrameHeight + y) * FNative.Width + x);
-                const uint32_t source = FNative.Pixels[at];
-                const int32_t wx = At.x + x, wy = At.y + y;
-                worst = std::max(worst, ColorDistance(Shot.At(wx, wy), Over(Skin.BandAt(wx, wy), source)));
-            }
-        return worst;
+          FNative(ui::win32::NativeImageOf(*FImage)) {
+        Pixels = {FNative.Pixels.data(), FNative.Width, FNative.Width, FNative.Height / Frames};
     }
+    TStripPixels Pixels;
 
 private:
-    // A premultiplied pixel drawn over Under.
-    static ui::TColor Over(ui::TColor Under, uint32_t Source) {
-        const uint32_t transparency = 255 - (Source >> 24);
-        const auto channel = [transparency](uint8_t U, uint32_t S) {
-            return static_cast<uint8_t>(std::min<uint32_t>(255, S + (U * transparency + 127) / 255));
-        };
-        return ui::RGB(channel(ui::RedOf(Under), (Source >> 16) & 0xFF),
-                       channel(ui::GreenOf(Under), (Source >> 8) & 0xFF), channel(ui::BlueOf(Under), Source & 0xFF));
-    }
-
     std::shared_ptr<ui::TPngImage> FImage;
     const ui::win32::TNativeImage& FNative;
-    int32_t FFrameHeight;
 };
 
 // The per-user skin setting (HKEY_CURRENT_USER\Software\Ostrik88\Kandrel,
@@ -275,7 +196,7 @@ TEST(EditorSkins, EachSkinDrawsTheEditorInItsOwnColours) {
             if (a.Index >= b.Index) continue;
             const TSkinColours ca = ColoursOf(a.Style), cb = ColoursOf(b.Style);
             int32_t apart = 0;
-            for (const POINT& p : kBandProbes)
+            for (const TPlace& p : kBandProbes)
                 apart = std::max(apart, ColorDistance(ca.BandAt(p.x, p.y), cb.BandAt(p.x, p.y)));
             EXPECT_GT(apart, 2 * kTolerance) << a.Style << " and " << b.Style << " look alike at the probes";
         }
@@ -283,7 +204,7 @@ TEST(EditorSkins, EachSkinDrawsTheEditorInItsOwnColours) {
     TStoredSkin stored;
     const TStrip dial("Dial100_Center", 101), toggle("Switch", 2);
     host::THostFrame frame(L"kandrel skins");
-    frame.SetClientSize(kWidth, kHeight);
+    frame.SetClientSize(kEditorWidth, kEditorHeight);
     frame.Show();
     for (const TSkin& skin : kSkins) {
         SCOPED_TRACE(skin.Style);
@@ -293,23 +214,26 @@ TEST(EditorSkins, EachSkinDrawsTheEditorInItsOwnColours) {
         ASSERT_EQ(plugin.Dispatch(vst2::effEditOpen, 0, 0, frame.Hwnd()), 1);
         vst2::ERect* rect = nullptr;
         ASSERT_EQ(plugin.Dispatch(vst2::effEditGetRect, 0, 0, &rect), 1);
-        EXPECT_EQ(rect->right - rect->left, kWidth);
-        EXPECT_EQ(rect->bottom - rect->top, kHeight);
+        EXPECT_EQ(rect->right - rect->left, kEditorWidth);
+        EXPECT_EQ(rect->bottom - rect->top, kEditorHeight);
         HWND editor = frame.FirstChild();
         Pump(50ms);
 
         const TSkinColours colours = ColoursOf(skin.Style);
         const host::TCapture off = Capture(editor);
-        ASSERT_EQ(off.Width, kWidth);
-        ASSERT_EQ(off.Height, kHeight);
+        ASSERT_EQ(off.Width, kEditorWidth);
+        ASSERT_EQ(off.Height, kEditorHeight);
         EXPECT_LE(PanelDistance(off, colours), kTolerance) << "main and band panels";
-        EXPECT_LE(dial.Distance(off, kBand1ScaleDial, 75, colours), kTolerance) << "the Band1 Scale dial at +50 %";
-        EXPECT_LE(toggle.Distance(off, kBand2Switch, 0, colours), kTolerance) << "the Band2 switch off";
+        EXPECT_LE(StripDistance(off, kBand1ScaleDialCorner, dial.Pixels, 75, colours), kTolerance)
+            << "the Band1 Scale dial at +50 %";
+        EXPECT_LE(StripDistance(off, kBand2SwitchCorner, toggle.Pixels, 0, colours), kTolerance)
+            << "the Band2 switch off";
 
         plugin.SetParameter(kBand2Active, 1.0f);
         plugin.Dispatch(vst2::effEditIdle);
         const host::TCapture on = Capture(editor);
-        EXPECT_LE(toggle.Distance(on, kBand2Switch, 1, colours), kTolerance) << "the Band2 switch on";
+        EXPECT_LE(StripDistance(on, kBand2SwitchCorner, toggle.Pixels, 1, colours), kTolerance)
+            << "the Band2 switch on";
         EXPECT_LE(PanelDistance(on, colours), kTolerance);
         plugin.Dispatch(vst2::effEditClose);
         Pump(20ms);
@@ -322,7 +246,7 @@ TEST(EditorSkins, ASkinPickedInTheMenuIsStoredAndShowsWhenTheEditorOpensAgain) {
     const TSkin& chosen = kSkins[current.Index == 3 ? 2 : 3];  // Luna, or Light when Luna shows already
     SCOPED_TRACE(std::string(current.Style) + " -> " + chosen.Style);
     host::THostFrame frame(L"kandrel skin menu");
-    frame.SetClientSize(kWidth, kHeight);
+    frame.SetClientSize(kEditorWidth, kEditorHeight);
     frame.Show();
     host::THostedPlugin plugin(KandrelLibrary());  // closed before its frame goes
     ASSERT_EQ(plugin.Dispatch(vst2::effEditOpen, 0, 0, frame.Hwnd()), 1);
@@ -336,10 +260,10 @@ TEST(EditorSkins, ASkinPickedInTheMenuIsStoredAndShowsWhenTheEditorOpensAgain) {
         TMessageBoxWatcher watcher;
         // Should the hand miss, the menu must still end.
         const UINT_PTR watchdog = SetTimer(nullptr, 0, 8000, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
-        POINT button = kMenuButtonCentre;
+        POINT button = kMenuButton;
         ClientToScreen(editor, &button);
         {
-            TMenuHand hand(button, {L"Skin", chosen.MenuCaption});
+            TMenuHand hand(button, {L"Skin", win32::Widen(chosen.MenuCaption)});
             Pump(10s, [&hand] { return hand.Done(); });
             Pump(300ms, [&watcher] { return !watcher.Captured().empty(); });
             missing = hand.Finish();

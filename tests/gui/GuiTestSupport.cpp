@@ -7,35 +7,8 @@
 #include <winternl.h>
 
 #include "host/win32/HostFrame.h"
-#include "tests/support/EditorTileLevels.h"
-#include "ui/StyleSchemes.h"
 
 namespace kandrel::test {
-
-ui::TColor TileColor(int32_t X, int32_t Y) {
-    const uint8_t level = kEditorTileLevels[static_cast<size_t>(Y % 16)][static_cast<size_t>(X % 16)];
-    return ui::RGB(level, level, level);
-}
-
-ui::TColor CarbonPanelColor() {
-    for (const ui::TStyleScheme& style : ui::BuiltInStyles())
-        if (style.Name == "Carbon") return style.Colors[static_cast<size_t>(ui::TStyleColor::scPanel)];
-    ADD_FAILURE() << "no Carbon style";
-    return 0;
-}
-
-ui::TColor Blend(ui::TColor Under, ui::TColor Over, uint8_t Alpha) {
-    const auto mix = [Alpha](uint8_t U, uint8_t O) {
-        return static_cast<uint8_t>((O * Alpha + U * (255 - Alpha) + 127) / 255);
-    };
-    return ui::RGB(mix(ui::RedOf(Under), ui::RedOf(Over)), mix(ui::GreenOf(Under), ui::GreenOf(Over)),
-                   mix(ui::BlueOf(Under), ui::BlueOf(Over)));
-}
-
-int32_t ColorDistance(ui::TColor A, ui::TColor B) {
-    return std::max({std::abs(ui::RedOf(A) - ui::RedOf(B)), std::abs(ui::GreenOf(A) - ui::GreenOf(B)),
-                     std::abs(ui::BlueOf(A) - ui::BlueOf(B))});
-}
 
 namespace {
 

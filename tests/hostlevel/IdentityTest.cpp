@@ -18,12 +18,8 @@ TEST_F(HostLevel, IdentityAnswers) {
     EXPECT_EQ(e.numParams, 36);
     EXPECT_EQ(e.numInputs, 0);
     EXPECT_EQ(e.numOutputs, 2);
-    // Replacing, program chunks, synth; the Windows library also has the editor.
-#if defined(_WIN32)
+    // Replacing, program chunks, synth and the editor (Win32 or X11).
     EXPECT_EQ(e.flags, 0x131);
-#else
-    EXPECT_EQ(e.flags, 0x130);
-#endif
     EXPECT_EQ(e.ioRatio, 1.0f);
     EXPECT_EQ(e.initialDelay, 0);
 

@@ -300,6 +300,12 @@ void TWin32WindowBackend::ReleaseCapture() {
 
 void TWin32WindowBackend::SetFocus() { ::SetFocus(FHwnd); }
 
+bool TWin32WindowBackend::IsTopLevelActive() const {
+    if (WindowGone()) return false;
+    HWND root = GetAncestor(FHwnd, GA_ROOT);
+    return root != nullptr && root == GetForegroundWindow();
+}
+
 void TWin32WindowBackend::SetCursor(TCursor Cursor) {
     FCursor = LoadCursorW(nullptr, Cursor == TCursor::crSizeNS ? IDC_SIZENS : IDC_ARROW);
     POINT p;

@@ -65,6 +65,8 @@ public:
     void SetCapture() override;
     void ReleaseCapture() override;
     void SetFocus() override;
+    // The root of this window's chain of parents is the foreground window.
+    bool IsTopLevelActive() const override;
     void SetCursor(TCursor Cursor) override;
     void StartTimer(uint32_t Id, uint32_t IntervalMs) override;
     void StopTimer(uint32_t Id) override;

@@ -1,0 +1,193 @@
+// The Linux editor through Kandrel.so as hosts drive it: open, first paint,
+// idle, close, and the orderings hosts really use (idle outside an open
+// editor, a second open, no display at all, the parent window destroyed
+// before the close, effClose with the editor open, many cycles while MIDI
+// runs on another thread).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+#include "host/EditorSession.h"
+#include "tests/support/KandrelLibrary.h"
+#include "tests/x11/X11TestHost.h"
+
+namespace kandrel::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int32_t kEditorWidth = 650;
+constexpr int32_t kEditorHeight = 349;
+constexpr int32_t kBand1VelocityScale = 6;
+
+// The editor's rectangle as the host gets it; {0, 0} when there is none.
+std::pair<int32_t, int32_t> EditorRect(host::THostedPlugin& Plugin) {
+    vst2::ERect* rect = nullptr;
+    if (Plugin.Dispatch(vst2::effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr) return {0, 0};
+    return {rect->right - rect->left, rect->bottom - rect->top};
+}
+
+// A note in, a note out: the plug-in still processes.
+void ExpectProcessing(host::THostedPlugin& Plugin) {
+    Plugin.ProcessEvents({host::MidiMessage(0, 0x90, 60, 100)});
+    Plugin.Process(64);
+    EXPECT_FALSE(Plugin.TakeReceivedEvents().empty());
+}
+
+class LinuxEditor : public ::testing::Test {
+protected:
+    LinuxEditor() : Plugin(std::make_unique<host::THostedPlugin>(KandrelLibrary())) {}
+    TX11TestHost Host;
+    std::unique_ptr<host::THostedPlugin> Plugin;
+};
+
+TEST_F(LinuxEditor, OpensPaintsAndClosesAsAChildOfTheHostsWindow) {
+    EXPECT_EQ(Plugin->Effect()->flags, 0x131);
+    EXPECT_EQ(EditorRect(*Plugin), std::make_pair(0, 0)) << "no rectangle before the first open";
+    ASSERT_EQ(Plugin->Dispatch(vst2::effEditOpen, 0, 0, Host.ParentArgument()), 1);
+    EXPECT_EQ(EditorRect(*Plugin), std::make_pair(kEditorWidth, kEditorHeight));
+    ASSERT_EQ(Host.Children().size(), 1u);
+    ASSERT_TRUE(Host.IdleUntilPainted(*Plugin)) << "the first paint";
+    // The editor covers the host's window: not one corner shows the host's colour.
+    for (const auto& [x, y] : {std::pair{1, 1}, {kEditorWidth - 2, 1}, {1, kEditorHeight - 2},
+                               {kEditorWidth - 2, kEditorHeight - 2}, {kEditorWidth / 2, kEditorHeight / 2}})
+        EXPECT_NE(Host.Pixel(x, y), TX11TestHost::kHostBackground) << x << ", " << y;
+    Plugin->Dispatch(vst2::effEditClose);
+    EXPECT_TRUE(Host.Children().empty()) << "the window is gone when effEditClose returns";
+    EXPECT_EQ(Host.HostErrors(), 0);
+}
+
+TEST_F(LinuxEditor, IdleOutsideAnOpenEditorAndASecondOpenWithoutCloseEndCleanly) {
+    const int32_t clients = Host.ClientCount();
+    Plugin->Dispatch(vst2::effEditIdle);
+    Plugin->Dispatch(vst2::effEditClose);
+    ASSERT_EQ(Plugin->Dispatch(vst2::effEditOpen, 0, 0, Host.ParentArgument()), 1);
+    EXPECT_EQ(Host.ClientCount(), clients + 1) << "one display connection of the editor's";
+    ASSERT_EQ(Plugin->Dispatch(vst2::effEditOpen, 0, 0, Host.ParentArgument()), 1);
+    EXPECT_EQ(Host.Children().size(), 1u) << "the second open replaces the first window";
+    Host.IdleFor(*Plugin, 100ms);
+    Plugin->Dispatch(vst2::effEditClose);
+    Plugin->Dispatch(vst2::effEditIdle);
+    Plugin->Dispatch(vst2::effEditClose);
+    EXPECT_TRUE(Host.Children().empty());
+    EXPECT_EQ(Host.ClientCount(), clients) << "the connection closes with the last editor";
+    EXPECT_EQ(Host.HostErrors(), 0);
+}
+
+TEST_F(LinuxEditor, WithoutADisplayOpenAnswersZeroAndProcessingGoesOn) {
+    const std::string display = std::getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    EXPECT_EQ(Plugin->Dispatch(vst2::effEditOpen, 0, 0, Host.ParentArgument()), 0);
+    setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(EditorRect(*Plugin), std::make_pair(0, 0));
+    Plugin->Dispatch(vst2::effEditIdle);
+    Plugin->Dispatch(vst2::effEditClose);
+    ExpectProcessing(*Plugin);
+}
+
+TEST_F(LinuxEditor, AParentThatDoesNotExistGivesNoEditor) {
+    EXPECT_EQ(Plugin->Dispatch(vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t{0x7FFFFF1})), 0);
+    EXPECT_EQ(EditorRect(*Plugin), std::make_pair(0, 0));
+    ExpectProcessing(*Plugin);
+}
+
+TEST_F(LinuxEditor, TheHostDestroyingItsWindowFirstLeavesTheCloseClean) {
+    const int32_t clients = Host.ClientCount();
+    ASSERT_EQ(Plugin->Dispatch(vst2::effEditOpen, 0, 0, Host.ParentArgument()), 1);
+    Host.IdleFor(*Plugin, 100ms);
+    Host.DestroyFrame();
+    Host.IdleFor(*Plugin, 100ms);
+    Plugin->Dispatch(vst2::effEditClose);
+    EXPECT_EQ(Host.HostErrors(), 0) << "no error reaches the host's connection";
+    EXPECT_EQ(Host.ClientCount(), clients);
+    ExpectProcessing(*Plugin);
+}
+
+TEST_F(LinuxEditor, EffCloseWithTheEditorOpenClosesItFirst) {
+    const int32_t clients = Host.ClientCount();
+    ASSERT_EQ(Plugin->Dispatch(vst2::effEditOpen, 0, 0, Host.ParentArgument()), 1);
+    Host.IdleFor(*Plugin, 100ms);
+    Plugin.reset();
+    EXPECT_TRUE(Host.Children().empty());
+    EXPECT_EQ(Host.ClientCount(), clients);
+}
+
+TEST_F(LinuxEditor, FiftyCyclesWhileMidiRunsLeaveNoXResourceBehind) {
+    const int32_t clients = Host.ClientCount();
+    std::atomic<bool> stop{false};
+    vst2::AEffect* effect = Plugin->Effect();
+    // The processing thread of a host: events and processing calls, nothing else.
+    std::thread midi([&] {
+        std::vector<float> left(64);
+        std::vector<float> right(64);
+        float* outputs[] = {left.data(), right.data()};
+        vst2::VstMidiEvent note{};
+        note.type = vst2::kVstMidiType;
+        note.byteSize = sizeof note;
+        note.midiData[0] = static_cast<char>(0x90);
+        note.midiData[1] = 60;
+        note.midiData[2] = 100;
+        struct {
+            int32_t numEvents;
+            intptr_t reserved;
+            vst2::VstEvent* events[1];
+        } list{1, 0, {reinterpret_cast<vst2::VstEvent*>(&note)}};
+        while (!stop.load()) {
+            effect->dispatcher(effect, vst2::effProcessEvents, 0, 0, &list, 0.0f);
+            effect->processReplacing(effect, nullptr, outputs, 64);
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    int32_t windowResources = -1;
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        ASSERT_EQ(Plugin->Dispatch(vst2::effEditOpen, 0, 0, Host.ParentArgument()), 1);
+        Plugin->Dispatch(vst2::effEditIdle);
+        const std::vector<Window> children = Host.Children();
+        ASSERT_EQ(children.size(), 1u);
+        const int32_t resources = Host.ResourcesOfClientOf(children.front());
+        EXPECT_GT(resources, 0);
+        if (cycle == 0) windowResources = resources;
+        EXPECT_EQ(resources, windowResources) << "cycle " << cycle << ": nothing piles up while open";
+        Plugin->Dispatch(vst2::effEditClose);
+        EXPECT_EQ(Host.ClientCount(), clients) << "cycle " << cycle;
+    }
+    stop = true;
+    midi.join();
+    EXPECT_EQ(Host.HostErrors(), 0);
+}
+
+// kandrel-host's "editor --screenshot" on Linux: its own window, the picture
+// read back from the screen and written as a PNG file.
+TEST_F(LinuxEditor, TheHostsEditorSessionWritesAScreenshotOfTheEditor) {
+    const std::string path = ::testing::TempDir() + "kandrel-linux-editor.png";
+    std::ostringstream out;
+    host::TEditorSessionOptions options;
+    options.ScreenshotPath = path;
+    host::RunEditorSession(*Plugin, options, out);
+    EXPECT_EQ(out.str(), "editor: 650 x 349\nscreenshot: 650 x 349 -> " + path + "\n");
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(picture), kEditorWidth);
+    EXPECT_EQ(cairo_image_surface_get_height(picture), kEditorHeight);
+    // Not one colour: the editor's panels, dials and texts are in it.
+    const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(picture));
+    const int32_t stride = cairo_image_surface_get_stride(picture) / 4;
+    std::set<uint32_t> colours;
+    for (int32_t y = 0; y < kEditorHeight; y += 7)
+        for (int32_t x = 0; x < kEditorWidth; x += 7) colours.insert(pixels[y * stride + x] & 0xFFFFFF);
+    EXPECT_GT(colours.size(), 20u);
+    cairo_surface_destroy(picture);
+    std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace kandrel::test

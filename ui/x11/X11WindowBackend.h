@@ -1,0 +1,104 @@
+// The X11 backend of one TWindow: a borderless child of a host's X window
+// (created and mapped by us, no XEmbed), or a top-level window of our own.
+// Painting goes through a back buffer (a pixmap the cairo canvas draws on):
+// invalidations only collect a region, exposes only ask for a copy, and the
+// editor thread's turn paints once what was collected (PaintPending), so
+// nothing is drawn while nothing changes. Events become the TWindow's: mouse
+// buttons (double clicks by time and distance as Windows detects them), the
+// wheel (buttons 4 and 5; 6 and 7, sideways, have no use here), moves with
+// enter/leave, the capture (X's own grab while a button is held), timers
+// (the editor thread's) and size.
+//
+// A host may destroy its window, and with it ours, before it closes the
+// editor: the backend then notices its window's DestroyNotify and never uses
+// its id again; requests already on their way fail into our own error handler.
+//
+// Threads: the editor thread only (EditorThread.h).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "ui/Window.h"
+#include "ui/WindowBackend.h"
+#include "ui/x11/EditorThread.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_region cairo_region_t;
+
+namespace kandrel::ui::x11 {
+
+class TX11WindowBackend final : public IWindowBackend, public IEventTarget {
+public:
+    // Creates a child of Parent at 0, 0 with Window's size, maps it and
+    // attaches itself to Window; ModuleLock is the lock its events run under.
+    // Throws std::runtime_error when the window cannot be made (a parent that
+    // does not exist).
+    TX11WindowBackend(TEditorThread& Thread, TWindow& Window, unsigned long Parent, std::recursive_mutex* ModuleLock);
+    // Detaches from the window, then destroys the X window and its buffer.
+    ~TX11WindowBackend() override;
+    TX11WindowBackend(const TX11WindowBackend&) = delete;
+    TX11WindowBackend& operator=(const TX11WindowBackend&) = delete;
+
+    unsigned long XWindow() const { return FXWindow; }
+    // True once the X window was destroyed from outside (its parent went).
+    bool WindowGone() const { return FGone; }
+    void Hide();
+
+    // --- IWindowBackend
+    void InvalidateRect(const TRect& Rect) override;
+    void SetCapture() override {}
+    void ReleaseCapture() override {}
+    void SetFocus() override {}
+    // The host's top-level window holding ours is the active one: the window
+    // manager's _NET_ACTIVE_WINDOW, else the X input focus lying inside it.
+    bool IsTopLevelActive() const override;
+    void SetCursor(TCursor Cursor) override;
+    void StartTimer(uint32_t Id, uint32_t IntervalMs) override;
+    void StopTimer(uint32_t Id) override;
+    TMenuItem* TrackPopupMenu(TMenuItem& Root, TPoint ScreenPoint) override;
+    TPoint ClientToScreen(TPoint ClientPoint) const override;
+    TPoint ScreenToClient(TPoint ScreenPoint) const override;
+    void SetClientSize(TSize Size) override;
+    TSize MeasureText(const std::string& Text, const TFont& Font) override;
+    void* NativeHandle() const override { return reinterpret_cast<void*>(FXWindow); }
+
+    // --- IEventTarget
+    void HandleEvent(_XEvent& Event) override;
+    void HandleTimer(uint32_t Id) override;
+    void PaintPending() override;
+    std::recursive_mutex* ModuleLock() const override { return FModuleLock; }
+
+    // How many times the back buffer was painted (benchmarks and tests: nothing
+    // changes, nothing is painted).
+    uint64_t PaintCount() const { return FPaintCount; }
+
+private:
+    void Close() noexcept;
+    void EnsureBuffer();
+    void OnButtonPress(const _XEvent& Event);
+    void OnButtonRelease(const _XEvent& Event);
+
+    TEditorThread& FThread;
+    TWindow* FWindow;  // null once detached
+    std::recursive_mutex* FModuleLock;
+    unsigned long FXWindow = 0;
+    unsigned long FPixmap = 0;
+    void* FGc = nullptr;
+    cairo_surface_t* FSurface = nullptr;
+    TSize FBufferSize;
+    cairo_region_t* FRender;  // to paint into the buffer, then copy
+    cairo_region_t* FCopy;    // exposed: only to copy from the buffer
+    unsigned long FCursorSizeNS = 0;
+    bool FGone = false;
+    uint64_t FPaintCount = 0;
+    // The last press, for double clicks.
+    unsigned int FLastButton = 0;
+    unsigned long FLastPressTime = 0;
+    TPoint FLastPressPoint;
+    bool FLastWasDouble = false;
+};
+
+}  // namespace kandrel::ui::x11
