@@ -1,51 +1,69 @@
-// Standard MIDI Files (formats 0 and 1) as kandrel-host processes them: read
-// through the MIDI-file library after a strict structural check, and written
-// through it again. Events keep their order within each track.
+// Standard MIDI Files (formats 0 and 1) as kandrel-host holds them: per track
+// one flat array of events in file order, each pointing at its payload in the
+// track's own bytes, so reading and writing never move events one by one.
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <string>
+#include <stdexcept>
 #include <vector>
-
-#include "host/MidiFileCheck.h"
 
 namespace kandrel::host {
 
-struct TFileEvent {
-    int64_t Tick = 0;     // from the start of the file
-    double Seconds = 0;   // by the file's tempo map
-    // The message as the library holds it: a channel message (status first),
-    // a system-exclusive message (F0 ... as stored, without its length), or a
-    // meta event (FF, type, length, data).
-    std::vector<uint8_t> Bytes;
-
-    bool IsMeta() const noexcept { return !Bytes.empty() && Bytes[0] == 0xFF; }
-    bool IsSysEx() const noexcept { return !Bytes.empty() && (Bytes[0] == 0xF0 || Bytes[0] == 0xF7); }
-    bool IsEndOfTrack() const noexcept { return Bytes.size() == 3 && Bytes[0] == 0xFF && Bytes[1] == 0x2F; }
+// One line saying what is wrong and where ("track 2, byte 31: ...").
+class TMidiFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
-// One tempo of the file's tempo map, in effect from Tick on.
-struct TTempo {
-    int64_t Tick = 0;
-    double Seconds = 0;
-    int32_t MicrosecondsPerQuarterNote = 500000;
+inline constexpr uint8_t kMetaStatus = 0xFF;
+inline constexpr uint8_t kSysExStatus = 0xF0;
+inline constexpr uint8_t kEscapeStatus = 0xF7;  // a continuation packet or escaped bytes
+inline constexpr uint8_t kEndOfTrackType = 0x2F;
+inline constexpr uint8_t kTempoType = 0x51;
+
+struct TFileEvent {
+    int64_t Tick = 0;  // from the start of the file
+    uint32_t At = 0;   // where the payload starts in the track's Bytes
+    uint32_t Size = 0;
+    // 0x80..0xEF: a channel message, its data bytes the payload; 0xF0: system
+    // exclusive, the bytes after F0 and the length (F7 included when complete);
+    // 0xF7: the bytes after F7 and the length; 0xFF: a meta event of type Type.
+    uint8_t Status = 0;
+    uint8_t Type = 0;
+
+    bool IsMeta() const noexcept { return Status == kMetaStatus; }
+    bool IsEndOfTrack() const noexcept { return Status == kMetaStatus && Type == kEndOfTrackType; }
+    bool IsChannel() const noexcept { return Status >= 0x80 && Status < 0xF0; }
+};
+
+struct TMidiTrack {
+    std::vector<TFileEvent> Events;
+    std::vector<uint8_t> Bytes;  // every payload lies in here
+
+    std::span<const uint8_t> Payload(const TFileEvent& Event) const noexcept {
+        return {Bytes.data() + Event.At, Event.Size};
+    }
+    // The payload's byte Index, 0 past its end.
+    uint8_t Data(const TFileEvent& Event, uint32_t Index) const noexcept {
+        return Index < Event.Size ? Bytes[Event.At + Index] : 0;
+    }
+    // Copies Payload into Bytes and answers an event for it at tick 0, not yet
+    // in Events. Throws TMidiFileError when the bytes would outgrow 4 GB.
+    TFileEvent Store(uint8_t Status, uint8_t Type, std::span<const uint8_t> Payload);
+    // Appends an event whose payload is copied into Bytes (as Store).
+    void Add(int64_t Tick, uint8_t Status, uint8_t Type, std::span<const uint8_t> Payload);
 };
 
 struct TMidiFile {
     int32_t Format = 1;
     int32_t TicksPerQuarterNote = 96;
-    std::vector<std::vector<TFileEvent>> Tracks;
-    std::vector<TTempo> TempoMap;  // never empty once read: 120 bpm from tick 0 unless the file says otherwise
-
-    // The tick at Seconds by the tempo map, rounded to the nearest tick.
-    int64_t TickAt(double Seconds) const;
+    std::vector<TMidiTrack> Tracks;
 };
 
-// Throws TMidiFileError with one line for a file that must not be processed.
-TMidiFile ReadMidiFile(std::span<const uint8_t> Bytes);
-// Writes File to Path all or nothing (a temporary file in the same folder,
-// renamed over Path when complete). Throws TMidiFileError when it cannot.
-void WriteMidiFile(const TMidiFile& File, const std::string& Path);
+// Data bytes a channel message carries after its status.
+inline constexpr uint32_t ChannelDataBytes(uint8_t Status) noexcept {
+    return (Status & 0xF0) == 0xC0 || (Status & 0xF0) == 0xD0 ? 1 : 2;
+}
 
 }  // namespace kandrel::host

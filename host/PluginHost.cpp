@@ -183,9 +183,10 @@ float THostedPlugin::PrefillSample(int32_t Frame) noexcept { return 0.25f + 0.12
 void THostedPlugin::Process(int32_t SampleFrames, TProcessKind Kind) {
     const size_t frames = static_cast<size_t>(std::max(SampleFrames, 0));
     const size_t channels = static_cast<size_t>(std::max(FEffect->numOutputs, 2));
-    auto prefill = [frames](auto& Buffer) {
+    auto prefill = [this, frames](auto& Buffer) {
         Buffer.resize(frames);
-        for (size_t i = 0; i < frames; ++i) Buffer[i] = PrefillSample(static_cast<int32_t>(i));
+        if (FPrefill)
+            for (size_t i = 0; i < frames; ++i) Buffer[i] = PrefillSample(static_cast<int32_t>(i));
     };
     if (Kind == TProcessKind::DoubleReplacing) {
         if (FEffect->processDoubleReplacing == nullptr) throw THostError("the plug-in has no double-precision processing");

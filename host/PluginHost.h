@@ -115,6 +115,9 @@ public:
     // What every output sample holds before a processing call: never zero, so
     // a plug-in that writes silence is told from one that writes nothing.
     static float PrefillSample(int32_t Frame) noexcept;
+    // Off: the output buffers are only sized, not filled, before each call
+    // (for long renders that never look at the audio).
+    void SetPrefill(bool On) noexcept { FPrefill = On; }
 
     // What the plug-in sent since the last Take.
     std::vector<TMidiMessage> TakeReceivedEvents();
@@ -140,6 +143,7 @@ private:
     std::vector<TAutomation> FAutomation;
     std::vector<THostRequest> FRequests;
     std::atomic<int32_t> FProcessEventsRequests{0};
+    bool FPrefill = true;
     std::vector<float> FOutputs[2];
     std::vector<double> FOutputsDouble[2];
     // Channels past the first two, for plug-ins with more outputs; never read.

@@ -1,6 +1,7 @@
 #include "host/ProcessCommand.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <span>
@@ -8,8 +9,9 @@
 
 #include "host/ByteFiles.h"
 #include "host/CommandSupport.h"
-#include "host/MidiFile.h"
+#include "host/MidiFileReader.h"
 #include "host/MidiFileRender.h"
+#include "host/MidiFileWriter.h"
 #include "host/PluginSetup.h"
 #include "host/Utf8Path.h"
 
@@ -27,6 +29,15 @@ struct TProcessOptions {
     bool Force = false;
 };
 
+// Seconds, such as 0.75, from 0 to 3600.
+double ParseTailSeconds(const std::string& Text) {
+    double seconds = -1;
+    const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), seconds);
+    if (Text.empty() || error != std::errc() || end != Text.data() + Text.size() || !(seconds >= 0 && seconds <= 3600))
+        throw TCliError(kExitUsage, "--tail '" + Text + "': expected seconds from 0 to 3600");
+    return seconds;
+}
+
 TProcessOptions ParseOptions(const std::vector<std::string>& Args) {
     TProcessOptions options;
     std::vector<std::string> positional;
@@ -42,9 +53,11 @@ TProcessOptions ParseOptions(const std::vector<std::string>& Args) {
         } else if (auto rate = args.Option("--rate")) {
             const auto value = ParseInteger(*rate, 1000, 1000000);
             if (!value) throw TCliError(kExitUsage, "--rate '" + *rate + "': expected a sample rate from 1000 to 1000000");
-            options.Render.SampleRate = static_cast<double>(*value);
+            options.Render.SampleRate = static_cast<int32_t>(*value);
         } else if (auto block = args.Option("--block")) {
             options.Render.BlockFrames = ParseBlockFrames(*block);
+        } else if (auto tail = args.Option("--tail")) {
+            options.Render.TailSeconds = ParseTailSeconds(*tail);
         } else if (args.Flag("--force")) {
             options.Force = true;
         } else if (args.AtOption()) {
@@ -134,6 +147,8 @@ void PrintSummary(std::ostream& Out, const TRenderStats& Stats) {
         if (Stats.Out[k] < Stats.In[k]) Out << "  (" << Stats.In[k] - Stats.Out[k] << " not returned by the plug-in)";
         Out << '\n';
     }
+    if (Stats.Unwritable > 0)
+        Out << "  " << Stats.Unwritable << " malformed events from the plug-in not written\n";
     PrintHistogram(Out, Stats);
 }
 
@@ -148,6 +163,7 @@ int RunProcessCommand(const std::vector<std::string>& Args, std::istream&, std::
 
     TLoadedPlugin loaded(options.PluginPath);
     THostedPlugin& plugin = *loaded.Plugin;
+    plugin.SetPrefill(false);  // the audio is never looked at
     options.Setup.Check(loaded);
     plugin.Dispatch(vst2::effOpen);
     plugin.Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, static_cast<float>(options.Render.SampleRate));

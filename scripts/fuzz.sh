@@ -4,7 +4,8 @@
 # Builds the fuzzers with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) in build/fuzz and runs each for SECONDS (default
 # 60) on its committed seed corpus: the preset reader on fuzz/corpus/, the
-# MIDI-file reader of `kandrel-host process` on fuzz/midi-corpus/. New inputs
+# MIDI-file reader and writer of `kandrel-host process` on fuzz/midi-corpus/ (a
+# file read must write and read back as the same events). New inputs
 # they find go to build/fuzz/<name>-corpus, never into the repository. Exits
 # non-zero on any crash, leak or sanitizer report; the input that caused it is
 # kept as build/fuzz/artifacts/<name>-crash-* (or leak-*, timeout-*): copy a

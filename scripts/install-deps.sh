@@ -21,8 +21,14 @@ packages=(
   python3-cairo
   # decoding those strips in kandrel_resources_tests
   zlib1g-dev
-  # kandrel-host: Standard MIDI Files (process) and pictures (curve), Linux build
-  libsmf-dev libcairo2-dev pkg-config
+  # kandrel-host: pictures (curve), Linux build
+  libcairo2-dev pkg-config
+  # the LV2 face: the LV2 headers and lv2_validate, sord_validate, the lilv test host
+  lv2-dev sordi liblilv-dev
+  # the Debian package: dependencies worked out by dpkg-shlibdeps, checked by lintian
+  dpkg-dev lintian
+  # the LV2 bundle end to end in a real host: JACK's server and MIDI tools, jalv
+  jackd2 jalv
   # the Linux editor's drawing: cairo with Pango text, and a font every desktop has
   libpango1.0-dev fonts-dejavu-core
   # the Linux editor's windows (X11) and its tests under Xvfb (XTest input,

@@ -34,8 +34,8 @@ fi
 
 jobs=$(nproc)
 # Longest any single test may take before CTest ends it (a hung test must not
-# stall the whole run).
-test_timeout=${KANDREL_TEST_TIMEOUT:-600}
+# stall the whole run): the test presets' 300 s unless KANDREL_TEST_TIMEOUT says otherwise.
+test_timeout=${KANDREL_TEST_TIMEOUT:-}
 logs=$repo/build/logs
 mkdir -p "$logs"
 
@@ -73,7 +73,7 @@ quiet_step() {
 run_ctest() {
   local preset=$1
   local log=$logs/$preset-test.log
-  local -a cmd=(ctest --preset "$preset" --timeout "$test_timeout")
+  local -a cmd=(ctest --preset "$preset" ${test_timeout:+--timeout "$test_timeout"})
   if [[ $preset == windows ]]; then
     cmd=(bash scripts/with-wine.sh "${cmd[@]}")
   else

@@ -9,16 +9,9 @@ track (name, program change, a chord pattern and a melody, sustain pedal).
 import pathlib
 import random
 
+from midi_bytes import vlq
+
 PPQN = 480
-
-
-def vlq(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.insert(0, 0x80 | (value & 0x7F))
-        value >>= 7
-    return bytes(out)
 
 
 def meta(kind, data):

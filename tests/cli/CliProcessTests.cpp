@@ -4,7 +4,7 @@
 #include <iterator>
 #include <span>
 
-#include "host/MidiFile.h"
+#include "host/MidiFileReader.h"
 #include "host/TestPaths.h"
 #include "host/Utf8Path.h"
 #include "tests/cli/CliTestSupport.h"
@@ -14,7 +14,6 @@ namespace kandrel::clitest {
 namespace {
 
 using host::PathFromUtf8;
-using host::TFileEvent;
 using host::TMidiFile;
 
 class CliProcess : public TScratchFolder {
@@ -62,14 +61,14 @@ std::vector<TBytes> SongTracks() {
 
 // What Kandrel at its defaults sends back: the same, without program changes
 // and system messages, and with a note-on of velocity 0 as a note-off.
-std::vector<TFileEvent> AsReturnedAtDefaults(std::vector<TFileEvent> Events) {
-    std::erase_if(Events, [](const TFileEvent& e) { return e.IsSysEx() || (e.Bytes[0] & 0xF0) == 0xC0; });
-    for (TFileEvent& e : Events)
+std::vector<TTickedBytes> AsReturnedAtDefaults(std::vector<TTickedBytes> Events) {
+    std::erase_if(Events, [](const TTickedBytes& e) { return e.Bytes[0] == 0xF0 || (e.Bytes[0] & 0xF0) == 0xC0; });
+    for (TTickedBytes& e : Events)
         if ((e.Bytes[0] & 0xF0) == 0x90 && e.Bytes[2] == 0) e.Bytes[0] = static_cast<uint8_t>(0x80 | (e.Bytes[0] & 0x0F));
     return Events;
 }
 
-void ExpectSameEvents(const std::vector<TFileEvent>& Actual, const std::vector<TFileEvent>& Expected) {
+void ExpectSameEvents(const std::vector<TTickedBytes>& Actual, const std::vector<TTickedBytes>& Expected) {
     ASSERT_EQ(Actual.size(), Expected.size());
     for (size_t i = 0; i < Actual.size(); ++i) {
         EXPECT_EQ(Actual[i].Tick, Expected[i].Tick) << "event " << i;
@@ -97,7 +96,7 @@ TEST_F(CliProcess, AtItsDefaultsKandrelGivesBackTheFileForEveryBlockSize) {
             EXPECT_EQ(out.Format, in.Format);
             EXPECT_EQ(out.TicksPerQuarterNote, 1920);
             ASSERT_EQ(out.Tracks.size(), in.Tracks.size());
-            for (size_t t = 0; t < in.Tracks.size(); ++t) ExpectSameEvents(out.Tracks[t], AsReturnedAtDefaults(in.Tracks[t]));
+            for (size_t t = 0; t < in.Tracks.size(); ++t) ExpectSameEvents(EventsOf(out.Tracks[t]), AsReturnedAtDefaults(EventsOf(in.Tracks[t])));
             std::filesystem::remove(PathFromUtf8(output));
         }
     }
@@ -127,11 +126,11 @@ TEST_F(CliProcess, VelocitiesFollowTheBandArithmeticAndKeepTheirTicks) {
                                   "--set", "8=1", "--set", "9=" + std::to_string(64.0 / 127), "--set", "13=0.25",  // band 2
                                   input, "-o", output});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    const TMidiFile in = Read(input), out = Read(output);
-    ASSERT_EQ(out.Tracks[0].size(), in.Tracks[0].size());
+    const std::vector<TTickedBytes> in = EventsOf(Read(input).Tracks[0]), out = EventsOf(Read(output).Tracks[0]);
+    ASSERT_EQ(out.size(), in.size());
     for (size_t i = 0; i < std::size(notes); ++i) {
-        const TFileEvent& on = out.Tracks[0][2 * i];
-        EXPECT_EQ(on.Tick, in.Tracks[0][2 * i].Tick);
+        const TTickedBytes& on = out[2 * i];
+        EXPECT_EQ(on.Tick, in[2 * i].Tick);
         EXPECT_EQ(on.Bytes, (TBytes{0x90, notes[i].Key, notes[i].Expected})) << "note " << int(notes[i].Key);
     }
     EXPECT_NE(r.Out.find("(6 changed)"), std::string::npos) << r.Out;
@@ -159,8 +158,30 @@ TEST_F(CliProcess, DensePassagesLoseNothing) {
     const TRunResult r = RunHost({"process", KandrelPath(), input, "-o", PathOf("dense-out.mid")});
     ASSERT_EQ(r.Code, 0) << r.Err;
     const TMidiFile out = Read(PathOf("dense-out.mid"));
-    ASSERT_EQ(out.Tracks[0].size(), 3001u) << "3000 note-ons at one tick, all back, at that tick";
-    for (const TFileEvent& e : out.Tracks[0]) EXPECT_EQ(e.Tick, 0);
+    ASSERT_EQ(out.Tracks[0].Events.size(), 3001u) << "3000 note-ons at one tick, all back, at that tick";
+    for (const host::TFileEvent& e : out.Tracks[0].Events) EXPECT_EQ(e.Tick, 0);
+}
+
+// A longer header and an unknown chunk are read; a system-exclusive message
+// split over packets and an escape have no form a plug-in takes: they stay
+// where they were, as they were, while the notes around them are played.
+TEST_F(CliProcess, SplitSystemExclusiveAndEscapesStayWhereTheyWere) {
+    TBytes file = MidiFileBytes(0, 96, {TrackChunk({{0, {0x90, 60, 100}},
+                                                    {5, {0xF0, 0x02, 0x43, 0x12}},
+                                                    {1, {0xF7, 0x02, 0x00, 0xF7}},
+                                                    {0, {0xF7, 0x01, 0xFA}},
+                                                    {4, {0x80, 60, 0}}})});
+    file[7] = 8;
+    file.insert(file.begin() + 14, {0, 0});
+    const TBytes unknown{'X', 'Y', 'Z', 'W', 0, 0, 0, 1, 7};
+    file.insert(file.begin() + 16, unknown.begin(), unknown.end());
+    const std::string input = Write("packets.mid", file);
+    const TRunResult r = RunHost({"process", KandrelPath(), input, "-o", PathOf("packets-out.mid")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    const std::vector<TTickedBytes> expected{{0, {0x90, 60, 100}}, {5, {0xF0, 0x43, 0x12}}, {6, {0xF7, 0x00, 0xF7}},
+                                             {6, {0xF7, 0xFA}},    {10, {0x80, 60, 0}},     {10, {0xFF, 0x2F}}};
+    EXPECT_EQ(EventsOf(Read(PathOf("packets-out.mid")).Tracks[0]), expected);
+    EXPECT_EQ(r.Out.find("system exclusive"), std::string::npos) << r.Out;
 }
 
 TEST_F(CliProcess, ManyFilesIntoAFolderWithAProgressLineEachAndATotal) {
@@ -196,29 +217,14 @@ TEST_F(CliProcess, RefusalsWriteNothing) {
         {{"process", kandrel, "-o", out}, "", 2, "process: missing the MIDI files to process (see kandrel-host --help)"},
         {{"process", kandrel, good, "-o", out, "--block", "0"}, "", 2,
          "--block '0': expected a number of frames from 1 to 1048576"},
+        {{"process", kandrel, good, "-o", out, "--tail", "-1"}, "", 2, "--tail '-1': expected seconds from 0 to 3600"},
+        {{"process", kandrel, good, "-o", out, "--tail", "0.5s"}, "", 2, "--tail '0.5s': expected seconds from 0 to 3600"},
     });
     EXPECT_FALSE(Exists(out));
     EXPECT_TRUE(std::filesystem::is_empty(PathFromUtf8(folder))) << "a bad input stops the batch before any writing";
     EXPECT_EQ(ReadBytes(existing), "keep me");
     EXPECT_EQ(RunHost({"process", kandrel, good, "-o", existing, "--force"}).Code, 0);
     EXPECT_NE(ReadBytes(existing), "keep me");
-}
-
-// The fuzzer's inputs through the whole reader (check and library): read, or
-// refused with one line, never a crash.
-TEST(MidiFileRead, TakesEveryFuzzInputWithoutHarm) {
-    for (const auto& entry :
-         std::filesystem::directory_iterator(PathFromUtf8(host::ProgramFolder() + "midi-fuzz-inputs"))) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        try {
-            const TMidiFile file =
-                host::ReadMidiFile(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-            EXPECT_FALSE(file.Tracks.empty()) << entry.path();
-        } catch (const host::TMidiFileError& error) {
-            EXPECT_STRNE(error.what(), "") << entry.path();
-        }
-    }
 }
 
 }  // namespace

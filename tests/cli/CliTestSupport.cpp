@@ -35,6 +35,9 @@ std::string EchoFixturePath() { return PluginPathBesideProgram(ModuleFileName("k
 std::string EchoVariantPath(const std::string& Variant) {
     return PluginPathBesideProgram(ModuleFileName("kandrel_fixture_echo_" + Variant));
 }
+std::string TimingFixturePath(const std::string& Mode) {
+    return PluginPathBesideProgram(ModuleFileName("kandrel_fixture_timing_" + Mode));
+}
 
 std::string TScratchFolder::WriteFile(const std::string& Name, const std::string& Text) const {
     const std::string path = PathOf(Name);

@@ -44,6 +44,8 @@ std::string NullEntryFixturePath();
 std::string EchoFixturePath();
 // The echo fixture built to answer chunk requests otherwise: "nochunks", "zerochunk", "nullchunk".
 std::string EchoVariantPath(const std::string& Variant);
+// The timing fixture built to answer in one way: "delay", "delay_notail", "reverse", "drop", "count".
+std::string TimingFixturePath(const std::string& Mode);
 
 // A fresh, empty folder for the test, removed afterwards.
 class TScratchFolder : public ::testing::Test {

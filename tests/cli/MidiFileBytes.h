@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/MidiFile.h"
+
 namespace kandrel::clitest {
 
 using TBytes = std::vector<uint8_t>;
@@ -66,6 +68,26 @@ inline TBytes Text(uint8_t Type, const std::string& Value) {
     bytes.insert(bytes.end(), length.begin(), length.end());
     bytes.insert(bytes.end(), Value.begin(), Value.end());
     return bytes;
+}
+
+// An event of a track read back, as one message: the status, a meta event's
+// type, then the payload (no length).
+struct TTickedBytes {
+    int64_t Tick;
+    TBytes Bytes;
+    friend bool operator==(const TTickedBytes&, const TTickedBytes&) = default;
+};
+
+inline std::vector<TTickedBytes> EventsOf(const host::TMidiTrack& Track) {
+    std::vector<TTickedBytes> events;
+    for (const host::TFileEvent& e : Track.Events) {
+        TBytes bytes{e.Status};
+        if (e.IsMeta()) bytes.push_back(e.Type);
+        const auto payload = Track.Payload(e);
+        bytes.insert(bytes.end(), payload.begin(), payload.end());
+        events.push_back({e.Tick, std::move(bytes)});
+    }
+    return events;
 }
 
 inline std::string AsString(const TBytes& Bytes) { return std::string(Bytes.begin(), Bytes.end()); }
