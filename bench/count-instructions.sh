@@ -11,16 +11,14 @@ reference=$build/kandrel_passthrough.so
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
+source "$(dirname "$0")/callgrind-per-note-on.sh"
+
 # Instructions per note-on of EVENTS-note-on blocks; extra arguments name the plug-in.
 per_note_on() {
   local events=$1
   shift
-  valgrind --tool=callgrind --callgrind-out-file="$tmp/out" --collect-atstart=no \
-    --toggle-collect=RunMeasuredBlocks "$build/kandrel-callgrind-blocks" "$events" "$blocks" "$@" \
-    >/dev/null 2>"$tmp/log" || { cat "$tmp/log" >&2; exit 1; }
-  local total
-  total=$(grep -E '^(summary|totals):' "$tmp/out" | head -n 1 | awk '{print $2}')
-  awk -v e="$events" -v b="$blocks" -v t="$total" 'BEGIN { printf "%.1f", t / (e * b) }'
+  callgrind_per_note_on "$tmp" RunMeasuredBlocks "$events" "$blocks" \
+    "$build/kandrel-callgrind-blocks" "$events" "$blocks" "$@"
 }
 
 printf '%-14s %12s %14s %8s\n' "note-ons/block" "Kandrel" "pass-through" "ratio"

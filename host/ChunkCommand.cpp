@@ -1,10 +1,16 @@
 #include "host/ChunkCommand.h"
 
+#include <utf8/cpp17.h>
+
+#include <optional>
+#include <stdexcept>
+
 #include "host/ByteFiles.h"
 #include "host/ChunkTransfer.h"
 #include "host/CommandSupport.h"
 #include "host/PluginSetup.h"
 #include "host/PluginStateText.h"
+#include "host/PresetStreamName.h"
 
 namespace kandrel::host {
 
@@ -19,6 +25,7 @@ struct TChunkOptions {
     TChunkKind Kind = TChunkKind::Program;
     bool ShowAutomation = false;
     TPluginSetup Setup{false};  // chunk get: the state to write
+    std::optional<std::string> PresetName;  // chunk get --name: stored in the preset stream
 };
 
 TChunkOptions ParseOptions(const std::string& Sub, const std::vector<std::string>& Args, const char* FileName) {
@@ -31,6 +38,9 @@ TChunkOptions ParseOptions(const std::string& Sub, const std::vector<std::string
         if (!isSet && options.Setup.TakeOption(args)) continue;
         if (args.Flag("--bank")) {
             options.Kind = TChunkKind::Bank;
+        } else if (auto name = isSet ? std::nullopt : args.Option("--name")) {
+            if (!utf8::is_valid(*name)) throw TCliError(kExitUsage, "--name '" + *name + "': not valid UTF-8");
+            options.PresetName = *name;
         } else if (isSet && args.Flag("--show-automation")) {
             options.ShowAutomation = true;
         } else if (args.AtOption()) {
@@ -45,6 +55,8 @@ TChunkOptions ParseOptions(const std::string& Sub, const std::vector<std::string
         throw TCliError(kExitUsage, options.Command + ": missing " + FileName + seeHelp);
     if (positional.size() > 2)
         throw TCliError(kExitUsage, options.Command + ": unexpected argument '" + positional[2] + "'");
+    if (options.PresetName && options.Kind == TChunkKind::Bank)
+        throw TCliError(kExitUsage, "chunk get: --name names the preset of a program chunk, not of a --bank");
     options.PluginPath = positional[0];
     options.FilePath = positional[1];
     return options;
@@ -55,7 +67,14 @@ int RunGet(TChunkOptions& Options, std::ostream& Out) {
     Options.Setup.Check(loaded);
     loaded.Plugin->Dispatch(vst2::effOpen);
     Options.Setup.ApplyState(loaded);
-    const std::string bytes = GetChunk(loaded, Options.Kind);
+    std::string bytes = GetChunk(loaded, Options.Kind);
+    if (Options.PresetName) {
+        try {
+            bytes = WithPresetName(bytes, *Options.PresetName);
+        } catch (const std::invalid_argument& error) {
+            throw TCliError(kExitLoad, Options.PluginPath + ": --name cannot be stored: " + error.what());
+        }
+    }
     if (Options.FilePath != kStandardStream) {
         WriteByteFileAtomically(Options.FilePath, bytes, "chunk");
         return kExitOk;

@@ -1,4 +1,4 @@
-// kandrel-host chunk get PLUGIN [--bank] OUT
+// kandrel-host chunk get PLUGIN [--preset FILE] [--set P=V ...] [--name NAME | --bank] OUT
 // kandrel-host chunk set PLUGIN [--bank] [--show-automation] IN
 // Saves a fresh instance's program (or bank) chunk to a file, or loads one
 // into a fresh instance and shows the parameters it leads to.

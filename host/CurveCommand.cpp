@@ -217,7 +217,6 @@ void PrintSummary(std::ostream& Out, const TCurve& Curve, const std::string& Tit
 
 int RunCurveCommand(const std::vector<std::string>& Args, std::istream&, std::ostream& Out) {
     TCurveOptions options = ParseOptions(Args);
-    RequireCurveDrawing();
     TLoadedPlugin loaded(options.PluginPath);
     options.Setup.Check(loaded);
     loaded.Plugin->Dispatch(vst2::effOpen);

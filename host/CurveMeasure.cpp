@@ -26,18 +26,6 @@ void AddAnswer(TCurvePoint& Point, int32_t Velocity) {
 
 }  // namespace
 
-int64_t TCurve::NotesSent() const noexcept { return static_cast<int64_t>(Points.size()) * Request.Draws; }
-
-int64_t TCurve::NotesDropped() const noexcept {
-    int64_t answered = 0;
-    for (const TCurvePoint& point : Points) answered += point.Answers;
-    return NotesSent() - answered;
-}
-
-int32_t TCurve::UnchangedVelocity(const TCurvePoint& Point) const noexcept {
-    return Request.Axis == TCurveAxis::Velocity ? Point.Input : Request.Velocity;
-}
-
 std::vector<std::optional<int32_t>> MatchAnswers(const std::vector<int32_t>& InputDeltas,
                                                  const std::vector<TMidiMessage>& Received) {
     std::vector<const TMidiMessage*> noteOns;

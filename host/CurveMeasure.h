@@ -8,44 +8,10 @@
 #include <optional>
 #include <vector>
 
+#include "host/CurveData.h"
 #include "host/PluginHost.h"
 
 namespace kandrel::host {
-
-enum class TCurveAxis {
-    Velocity,  // input velocities 1..127 at one note
-    Note,      // notes 0..127 at one velocity
-};
-
-struct TCurveRequest {
-    TCurveAxis Axis = TCurveAxis::Velocity;
-    int32_t Note = 60;       // the note played when the axis is Velocity
-    int32_t Velocity = 100;  // the velocity played when the axis is Note
-    int32_t Draws = 64;      // note-ons per input value
-};
-
-// The answers to one input value.
-struct TCurvePoint {
-    int32_t Input = 0;    // velocity or note number
-    int32_t Answers = 0;  // how many of the draws came back
-    int32_t Min = 0;      // output velocities, valid when Answers > 0
-    int32_t Max = 0;
-    int64_t Sum = 0;
-
-    double Mean() const noexcept { return Answers > 0 ? static_cast<double>(Sum) / Answers : 0.0; }
-};
-
-struct TCurve {
-    TCurveRequest Request;
-    std::vector<TCurvePoint> Points;  // in input order, one per input value
-
-    int64_t NotesSent() const noexcept;
-    int64_t NotesDropped() const noexcept;
-    // The velocity an input would keep if the plug-in left it alone.
-    int32_t UnchangedVelocity(const TCurvePoint& Point) const noexcept;
-};
-
-constexpr int32_t kMaxCurveDraws = 4096;
 
 // Plays the request through Plugin, which is open, set up and switched on, and
 // answers what came back. Throws THostError when the plug-in cannot process.

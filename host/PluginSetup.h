@@ -1,5 +1,6 @@
 // How the commands that run a plug-in prepare it from the command line: a
-// preset file (--preset), parameter values (--set INDEX=VALUE) and, where a
+// preset file (--preset), parameter values (--set INDEX=VALUE or NAME=VALUE,
+// NAME as the plug-in reports it through effGetParamName) and, where a
 // command offers it, a random seed (--seed), checked against the loaded
 // plug-in and applied as a host restores a project (the preset, then the values).
 #pragma once
@@ -15,8 +16,9 @@ namespace kandrel::host {
 
 struct TParameterSetting {
     std::string Argument;  // as given, for messages
-    int32_t Index;
-    float Value;  // normalised, 0..1
+    std::string Name;      // the parameter's name when given by name, else empty
+    int32_t Index;         // given, or found by the name once checked
+    float Value;           // normalised, 0..1
 };
 
 class TPluginSetup {
@@ -27,9 +29,10 @@ public:
     // when it is something else. Throws TCliError(kExitUsage) for a bad value.
     bool TakeOption(TArgReader& Args);
 
-    // Checks the options against the loaded plug-in (parameter indexes, chunk
-    // support for a preset, the seed request for a seed) and reads the preset
-    // file; call before anything is sent to the plug-in. Throws TCliError.
+    // Checks the options against the loaded plug-in (parameter indexes, names
+    // looked up among the plug-in's, chunk support for a preset, the seed
+    // request for a seed) and reads the preset file; call before the plug-in is
+    // opened or sent anything else. Throws TCliError.
     void Check(TLoadedPlugin& Loaded);
     // Hands over the preset and sets the values, in that order.
     void ApplyState(TLoadedPlugin& Loaded);
@@ -44,7 +47,8 @@ private:
     std::optional<uint32_t> FSeed;
 };
 
-// "INDEX=VALUE" with VALUE from 0 to 1. Throws TCliError(kExitUsage).
+// "INDEX=VALUE" or "NAME=VALUE" (split at the last '=', a name is anything that
+// is not a decimal number) with VALUE from 0 to 1. Throws TCliError(kExitUsage).
 TParameterSetting ParseSetting(const std::string& Text);
 
 }  // namespace kandrel::host

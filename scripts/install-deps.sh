@@ -25,6 +25,12 @@ packages=(
   libsmf-dev libcairo2-dev pkg-config
   # the Linux editor's drawing: cairo with Pango text, and a font every desktop has
   libpango1.0-dev fonts-dejavu-core
+  # the LV2 face: the LV2 headers and lv2_validate, sord_validate, the lilv test host
+  lv2-dev sordi liblilv-dev
+  # the Debian package: dependencies worked out by dpkg-shlibdeps, checked by lintian
+  dpkg-dev lintian
+  # the LV2 bundle end to end in a real host: JACK's server and MIDI tools, jalv
+  jackd2 jalv
 )
 
 missing=()

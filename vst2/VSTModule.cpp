@@ -211,6 +211,14 @@ void TVSTModule::HostSetParameter(int32_t Index, float Normalized) noexcept {
     }
 }
 
+void TVSTModule::HostSetPlainParameter(int32_t Index, float Plain) noexcept {
+    if (Index < 0 || Index >= numParams()) return;
+    try {
+        RunParameterChange(Index, Plain);
+    } catch (...) {
+    }
+}
+
 float TVSTModule::HostGetParameter(int32_t Index) noexcept {
     if (Index < 0 || Index >= numParams()) return 0.0f;
     try {

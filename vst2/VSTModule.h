@@ -107,6 +107,10 @@ public:
     // The host's requests; public so that the entry thunks and tests reach them.
     intptr_t Dispatch(int32_t Opcode, int32_t Index, intptr_t Value, void* Ptr, float Opt);
     void HostSetParameter(int32_t Index, float Normalized) noexcept;
+    // A host's change of a plain value (the LV2 face's control ports): the
+    // change handler runs as for host automation. Any index outside the table
+    // is ignored. Processing thread; allocates nothing.
+    void HostSetPlainParameter(int32_t Index, float Plain) noexcept;
     float HostGetParameter(int32_t Index) noexcept;
     template <class Sample>
     void HostProcess(Sample** Inputs, Sample** Outputs, int32_t SampleFrames, bool Accumulating) noexcept;

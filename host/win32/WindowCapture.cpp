@@ -69,9 +69,7 @@ TCapture CaptureScreen(const RECT& Area) {
     return picture;
 }
 
-namespace {
-
-bool PngEncoder(CLSID& Id) {
+bool FindPngEncoder(CLSID& Id) {
     UINT count = 0;
     UINT bytes = 0;
     if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) return false;
@@ -86,8 +84,6 @@ bool PngEncoder(CLSID& Id) {
     return false;
 }
 
-}  // namespace
-
 void SavePng(const TCapture& Picture, const std::string& Path) {
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
@@ -100,7 +96,7 @@ void SavePng(const TCapture& Picture, const std::string& Path) {
         Gdiplus::Bitmap bitmap(Picture.Width, Picture.Height, Picture.Width * 4, PixelFormat32bppRGB,
                                reinterpret_cast<BYTE*>(pixels.data()));
         CLSID png;
-        if (bitmap.GetLastStatus() == Gdiplus::Ok && PngEncoder(png))
+        if (bitmap.GetLastStatus() == Gdiplus::Ok && FindPngEncoder(png))
             status = bitmap.Save(WidenUtf8(Path).c_str(), &png, nullptr);
     }
     Gdiplus::GdiplusShutdown(token);

@@ -25,6 +25,8 @@ TCapture CaptureClientArea(HWND Window);
 // What the screen shows inside Area (screen coordinates): windows as drawn,
 // with the frames the system draws. Throws std::runtime_error.
 TCapture CaptureScreen(const RECT& Area);
+// The GDI+ encoder of PNG files, once GDI+ is started; false when there is none.
+bool FindPngEncoder(CLSID& Id);
 // Writes Picture as a PNG file at the UTF-8 path Path. Throws std::runtime_error.
 void SavePng(const TCapture& Picture, const std::string& Path);
 // Reads the picture of an image file (PNG among others) at the UTF-8 path Path.

@@ -192,4 +192,75 @@ TEST_F(CliChunk, GetWritesTheStateMadeFromAPresetAndValues) {
         << "a seed is not part of a preset";
 }
 
+// --set by the name the plug-in reports does what --set by its index does, in
+// every command that takes --set; a name it does not report writes nothing.
+TEST_F(CliChunk, SetByNameEqualsSetByIndex) {
+    const std::string byIndex = PathOf("index.ostrik88p");
+    const std::string byName = PathOf("name.ostrik88p");
+    ASSERT_EQ(RunHost({"chunk", "get", KandrelPath(), "--set", "6=0.75", "--set", "13=0.25", byIndex}).Code, 0);
+    const TRunResult named = RunHost({"chunk", "get", KandrelPath(), "--set", "Band1 Velocity Scale=0.75", "--set",
+                                      "Band2 Velocity Scale=0.25", byName});
+    ASSERT_EQ(named.Code, 0) << named.Err;
+    EXPECT_EQ(ReadFile(byName), ReadFile(byIndex));
+
+    const TRunResult played = RunHost({"midi", KandrelPath(), "--set", "Band1 Velocity Scale=0.75"}, "0 90 3C 64\n");
+    EXPECT_EQ(played.Out, "0 90 3C 72\n") << played.Err;
+    // Any plug-in: the echo fixture's second parameter is "Bank".
+    const TRunResult echoNamed =
+        RunHost({"midi", EchoFixturePath(), "--set", "Bank=0.5", "--show-automation"}, "0 90 3C 64\n");
+    EXPECT_EQ(echoNamed.Code, 0) << echoNamed.Err;
+    EXPECT_NE(echoNamed.Out.find("automate 1 0.500000\n"), std::string::npos) << echoNamed.Out;
+    EXPECT_EQ(echoNamed.Out, RunHost({"midi", EchoFixturePath(), "--set", "1=0.5", "--show-automation"},
+                                     "0 90 3C 64\n").Out);
+
+    const std::string none = PathOf("unknown.ostrik88p");
+    ExpectErrors({{{"chunk", "get", KandrelPath(), "--set", "Band6 Velocity Scale=0.5", none}, "", 2,
+                   "--set 'Band6 Velocity Scale=0.5': no parameter named 'Band6 Velocity Scale' (kandrel-host info "
+                   "lists the names)"}});
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"index.ostrik88p", "name.ostrik88p"}));
+}
+
+// chunk get --name stores the preset name in the stream where the editor's Save
+// puts it, in the writer's smallest text form; every other byte stays.
+TEST_F(CliChunk, GetNameStoresThePresetNameInTheStream) {
+    const std::string plain = PathOf("plain.ostrik88p");
+    ASSERT_EQ(RunHost({"chunk", "get", KandrelPath(), "--set", "7=0.05", plain}).Code, 0);
+    const std::string unnamed = ReadFile(plain);
+    // The header: "mmst", the length, "TPF0", a list, the version "1.00", then the name (empty: 12 00 00 00 00).
+    constexpr size_t kNameAt = 19;
+    ASSERT_EQ(unnamed.substr(kNameAt, 5), std::string("\x12\0\0\0\0", 5));
+    struct TCase {
+        std::string Name;
+        std::string Stored;
+    };
+    const TCase cases[] = {
+        {"Humanize", "\x06\x08Humanize"},
+        {"B\xC3\xA4nd", std::string("\x14\x05\0\0\0B\xC3\xA4nd", 10)},
+        {"\xE6\x9F\x94", std::string("\x12\x01\0\0\0\xD4\x67", 7)},  // one UTF-16 unit is shorter than three bytes
+        {std::string(300, 'x'), std::string("\x0C\x2C\x01\0\0", 5) + std::string(300, 'x')},
+    };
+    for (const TCase& c : cases) {
+        const std::string named = PathOf("named.ostrik88p");
+        const TRunResult r = RunHost({"chunk", "get", KandrelPath(), "--set", "7=0.05", "--name", c.Name, named});
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        const std::string bytes = ReadFile(named);
+        ASSERT_EQ(bytes.size(), unnamed.size() - 5 + c.Stored.size()) << c.Name;
+        EXPECT_EQ(bytes.substr(kNameAt, c.Stored.size()), c.Stored) << c.Name;
+        EXPECT_EQ(bytes.substr(kNameAt + c.Stored.size()), unnamed.substr(kNameAt + 5)) << c.Name;
+        const uint32_t length = static_cast<uint8_t>(bytes[4]) | static_cast<uint8_t>(bytes[5]) << 8 |
+                                static_cast<uint8_t>(bytes[6]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(bytes[7])) << 24;
+        EXPECT_EQ(length, bytes.size() - 8) << c.Name;
+    }
+
+    const std::string out = PathOf("out.bin");
+    ExpectErrors({
+        {{"chunk", "get", KandrelPath(), "--bank", "--name", "x", out}, "", 2,
+         "chunk get: --name names the preset of a program chunk, not of a --bank"},
+        {{"chunk", "set", KandrelPath(), "--name", "x", plain}, "", 2, "chunk set: unknown option '--name'"},
+        {{"chunk", "get", EchoFixturePath(), "--name", "x", out}, "", 3,
+         EchoFixturePath() + ": --name cannot be stored: not a preset stream (no \"mmst\" container)"},
+    });
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(out)));
+}
+
 }  // namespace

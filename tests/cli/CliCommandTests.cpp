@@ -35,8 +35,14 @@ TEST_F(CliErrors, EndWithOneLineAndADistinctCode) {
         {{"midi", kandrel, "--set", "6=-0.1"}, "", 2, "--set '6=-0.1': value '-0.1' is not a number from 0 to 1"},
         {{"midi", kandrel, "--set", "6=half"}, "", 2, "--set '6=half': value 'half' is not a number from 0 to 1"},
         {{"midi", kandrel, "--set", "6="}, "", 2, "--set '6=': value '' is not a number from 0 to 1"},
-        {{"midi", kandrel, "--set", "six=0.5"}, "", 2, "--set 'six=0.5': parameter index 'six' is not a number"},
-        {{"midi", kandrel, "--set", "6"}, "", 2, "--set '6': expected INDEX=VALUE"},
+        {{"midi", kandrel, "--set", "six=0.5"}, "", 2,
+         "--set 'six=0.5': no parameter named 'six' (kandrel-host info lists the names)"},
+        {{"midi", kandrel, "--set", "band1 velocity scale=0.5"}, "", 2,
+         "--set 'band1 velocity scale=0.5': no parameter named 'band1 velocity scale' (kandrel-host info lists the "
+         "names)"},
+        {{"midi", kandrel, "--set", "99999999999=0.5"}, "", 2, "--set '99999999999=0.5': no parameter 99999999999"},
+        {{"midi", kandrel, "--set", "6"}, "", 2, "--set '6': expected INDEX=VALUE or NAME=VALUE"},
+        {{"midi", kandrel, "--set", "=0.5"}, "", 2, "--set '=0.5': expected INDEX=VALUE or NAME=VALUE"},
         {{"midi", kandrel, "--set"}, "", 2, "--set needs a value"},
         {{"midi", kandrel, "--block", "0"}, "", 2, "--block '0': expected a number of frames from 1 to 1048576"},
         {{"midi", kandrel, "--seed", "-1"}, "", 2, "--seed '-1': expected a number from 0 to 4294967295"},
@@ -66,7 +72,7 @@ TEST(CliUsage, HelpGoesToOutputAndNoArgumentsIsAUsageError) {
     for (const char* synopsis :
          {"midi PLUGIN [--preset PRESET] [--set INDEX=VALUE ...] [--block FRAMES] [--seed N] [--show-automation] "
           "[FILE]\n",
-          "chunk get PLUGIN [--preset PRESET] [--set INDEX=VALUE ...] [--bank] OUT\n",
+          "chunk get PLUGIN [--preset PRESET] [--set INDEX=VALUE ...] [--name NAME | --bank] OUT\n",
           "chunk set PLUGIN [--bank] [--show-automation] IN\n"})
         EXPECT_NE(help.Out.find(synopsis), std::string::npos) << synopsis;
     const TRunResult none = RunHost({});

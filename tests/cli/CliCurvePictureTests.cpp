@@ -1,7 +1,11 @@
-// kandrel-host curve on Linux: the measured numbers, the drawn line read back
-// from the PNG with cairo, the SVG text, repeatable draws and the file written
-// in one step.
+// kandrel-host curve on both platforms: the measured numbers, the drawn line
+// read back from the PNG (cairo on Linux, GDI+ on Windows) and from the SVG's
+// mean path, the SVG text, repeatable draws and the file written in one step.
+#if defined(_WIN32)
+#include "host/win32/WindowCapture.h"
+#else
 #include <cairo.h>
+#endif
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +19,7 @@
 
 #include "host/CurveLayout.h"
 #include "host/TestPaths.h"
+#include "host/Utf8Path.h"
 #include "tests/cli/CliTestSupport.h"
 
 namespace {
@@ -27,7 +32,7 @@ std::string GateFixturePath() {
 }
 
 std::string ReadText(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary);
+    std::ifstream in(kandrel::host::PathFromUtf8(Path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -42,15 +47,14 @@ std::string LineAfter(const std::string& Text, const std::string& Prefix) {
 // Band1 at Velocity Scale +50 over the whole range: v + R((127 - v) * 0.5).
 int ScaledByHalf(int Velocity) { return Velocity + static_cast<int>(std::nearbyint((127 - Velocity) * 0.5)); }
 
-// A PNG read back with cairo, and where the mean line crosses a column.
+// A PNG read back as 0x00RRGGBB pixels, and where the mean line crosses a column.
 class TPicture {
 public:
-    explicit TPicture(const std::string& Path)
-        : FSurface(cairo_image_surface_create_from_png(Path.c_str()), cairo_surface_destroy) {}
+    explicit TPicture(const std::string& Path) { FLoaded = Read(Path); }
 
-    bool Loaded() const { return cairo_surface_status(FSurface.get()) == CAIRO_STATUS_SUCCESS; }
-    int Width() const { return cairo_image_surface_get_width(FSurface.get()); }
-    int Height() const { return cairo_image_surface_get_height(FSurface.get()); }
+    bool Loaded() const { return FLoaded; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
 
     // The centre of the mean line in the plot's pixel column at input X,
     // weighted by how blue each pixel is (grid, reference line and background
@@ -59,7 +63,8 @@ public:
         const int column = static_cast<int>(layout::X(Input));
         double weighted = 0.0, weights = 0.0;
         for (int row = static_cast<int>(layout::kPlotTop); row < static_cast<int>(layout::kPlotBottom); ++row) {
-            const double blueness = Blue(column, row) - Red(column, row);
+            const uint32_t pixel = FPixels[static_cast<size_t>(row) * static_cast<size_t>(FWidth) + column];
+            const double blueness = static_cast<double>(pixel & 0xFF) - static_cast<double>((pixel >> 16) & 0xFF);
             if (blueness < 40.0) continue;
             weighted += (row + 0.5) * blueness;
             weights += blueness;
@@ -69,17 +74,54 @@ public:
     }
 
 private:
-    uint32_t Pixel(int X, int Y) const {
-        cairo_surface_flush(FSurface.get());
-        const unsigned char* data = cairo_image_surface_get_data(FSurface.get());
-        const int stride = cairo_image_surface_get_stride(FSurface.get());
-        return *reinterpret_cast<const uint32_t*>(data + Y * stride + X * 4);
+#if defined(_WIN32)
+    bool Read(const std::string& Path) {
+        try {
+            const kandrel::host::TCapture picture = kandrel::host::LoadPng(Path);
+            FWidth = picture.Width;
+            FHeight = picture.Height;
+            FPixels = picture.Pixels;
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
     }
-    double Red(int X, int Y) const { return (Pixel(X, Y) >> 16) & 0xFF; }
-    double Blue(int X, int Y) const { return Pixel(X, Y) & 0xFF; }
+#else
+    bool Read(const std::string& Path) {
+        std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+            cairo_image_surface_create_from_png(Path.c_str()), cairo_surface_destroy);
+        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
+        FWidth = cairo_image_surface_get_width(surface.get());
+        FHeight = cairo_image_surface_get_height(surface.get());
+        const unsigned char* data = cairo_image_surface_get_data(surface.get());
+        const int stride = cairo_image_surface_get_stride(surface.get());
+        for (int y = 0; y < FHeight; ++y)
+            for (int x = 0; x < FWidth; ++x)
+                FPixels.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0x00FFFFFFu);
+        return true;
+    }
+#endif
 
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> FSurface;
+    bool FLoaded = false;
+    int FWidth = 0, FHeight = 0;
+    std::vector<uint32_t> FPixels;
 };
+
+// The points of the SVG's mean line, the stroked path in the curve's colour
+// with round joins.
+std::vector<std::pair<double, double>> SvgMeanLine(const std::string& Svg) {
+    const size_t stroke = Svg.find("stroke=\"#1f5ebf\" stroke-width=\"2\" stroke-linejoin=\"round\"");
+    const size_t start = stroke == std::string::npos ? stroke : Svg.rfind("d=\"", stroke);
+    std::vector<std::pair<double, double>> points;
+    if (start == std::string::npos) return points;
+    std::istringstream data(Svg.substr(start + 3, Svg.find('"', start + 3) - start - 3));
+    for (std::string command; data >> command;) {
+        double y = 0.0;
+        data >> y;
+        points.emplace_back(std::stod(command.substr(1)), y);
+    }
+    return points;
+}
 
 // Every element closed in order, one root: enough to know cairo's output
 // survived the title we put in.
@@ -138,6 +180,18 @@ TEST_F(CliCurve, DrawsKandrelsScaledBandWhereTheBandArithmeticPutsIt) {
         // One velocity step is about three pixels high.
         EXPECT_NEAR(*centre, layout::Y(ScaledByHalf(input)), 1.0) << "input " << input;
     }
+
+    // The SVG's mean line goes through every measured point, exactly.
+    const std::string svg = PathOf("scaled.svg");
+    ASSERT_EQ(Curve(KandrelPath(), {"--set", "6=0.75", "--draws", "4", "-o", svg}).Code, 0);
+    const std::string text = ReadText(svg);
+    EXPECT_NE(text.find("width=\"800\" height=\"500\""), std::string::npos);
+    const auto line = SvgMeanLine(text);
+    ASSERT_EQ(line.size(), 127u);
+    for (int input = 1; input <= 127; ++input) {
+        EXPECT_NEAR(line[input - 1].first, layout::X(input), 0.005) << "input " << input;
+        EXPECT_NEAR(line[input - 1].second, layout::Y(ScaledByHalf(input)), 0.005) << "input " << input;
+    }
 }
 
 TEST_F(CliCurve, TheEchoFixtureGivesTheIdentity) {
@@ -176,18 +230,25 @@ TEST_F(CliCurve, DroppedNotesAreCountedAndLeaveGaps) {
 }
 
 TEST_F(CliCurve, WritesAnSvgTitledWithThePluginAndThePreset) {
-    const std::string preset = PathOf("Soft & <Loud>.preset");
+    // Windows file names cannot hold '<' or '>'.
+#if defined(_WIN32)
+    const std::string name = "Soft & Loud's", escaped = "Soft &amp; Loud's";
+#else
+    const std::string name = "Soft & <Loud>", escaped = "Soft &amp; &lt;Loud&gt;";
+#endif
+    const std::string preset = PathOf(name + ".preset");
     ASSERT_EQ(RunHost({"chunk", "get", KandrelPath(), "--set", "6=0.75", preset}).Code, 0);
     const std::string svg = PathOf("curve.SVG");
     const TRunResult r = Curve(KandrelPath(), {"--preset", preset, "--by", "note", "--velocity", "100", "-o", svg});
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(LineAfter(r.Out, "curve of "),
-              "Kandrel \u2014 Soft & <Loud>: output velocity by note number 0..127 at velocity 100, 64 draws each");
+              "Kandrel \u2014 " + name + ": output velocity by note number 0..127 at velocity 100, 64 draws each");
     // Every note falls in Band1 and takes 100 to 114.
     EXPECT_EQ(LineAfter(r.Out, "output velocity: "), "min 114, max 114");
     const std::string text = ReadText(svg);
     EXPECT_EQ(text.rfind("<?xml", 0), 0u);
-    EXPECT_NE(text.find("<title>Kandrel \u2014 Soft &amp; &lt;Loud&gt;</title>"), std::string::npos);
+    EXPECT_NE(text.find(">Kandrel \u2014 " + escaped + "</text>"), std::string::npos);
+    EXPECT_NE(text.find("<title>Kandrel \u2014 " + escaped + "</title>"), std::string::npos);
     EXPECT_TRUE(WellFormedXml(text));
 }
 
@@ -220,8 +281,10 @@ TEST_F(CliCurve, ReplacesThePictureInOneStepAndLeavesNothingElse) {
 
 }  // namespace
 
+#if !defined(_WIN32)
 // Fontconfig, which cairo asks for the fonts, keeps its configuration until the
 // process ends; the leak checker of sanitizer builds would report it at exit.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
+#endif

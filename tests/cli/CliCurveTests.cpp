@@ -1,6 +1,5 @@
-// kandrel-host curve on every build: its command line, and how the answers of
-// a block are paired with the notes sent. The pictures themselves are checked
-// in CliCurvePictureTests.cpp (Linux, where cairo draws them).
+// kandrel-host curve: its command line, and how the answers of a block are
+// paired with the notes sent. The pictures are checked in CliCurvePictureTests.cpp.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -44,15 +43,6 @@ TEST_F(CliCurveUsage, BadCommandLinesEndWithOneLineAndCode2) {
     });
     EXPECT_TRUE(std::filesystem::is_empty(FFolder.Path()));
 }
-
-#if defined(_WIN32)
-TEST_F(CliCurveUsage, TheWindowsBuildSaysWhereCurvesAreDrawn) {
-    const std::string png = PathOf("curve.png");
-    ExpectErrors({{{"curve", KandrelPath(), "-o", png}, "", 3,
-                   "curve: drawing needs the Linux build of kandrel-host (cairo)"}});
-    EXPECT_TRUE(std::filesystem::is_empty(FFolder.Path()));
-}
-#endif
 
 // Inputs at delta frames 0, 2, 4, 6; note-offs and other events are no answers.
 TEST(CurveAnswers, PairEachNoteOnWithItsOwnAnswer) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/TestPaths.h"
+#include "host/Utf8Path.h"
 #include "tests/engine/PluginFixture.h"
 #include "tests/support/MessageBoxWatcher.h"
 #include "tests/support/PresetBytes.h"
@@ -134,6 +138,30 @@ TEST_F(PresetTest, NameStaysOnlyWhileItsPresetFileExists) {
         Plugin().SetPresetName("something else");
         ASSERT_TRUE(Load(Plugin(), stream));
         EXPECT_EQ(Plugin().PresetName, c.Expected);
+    }
+}
+
+// The example presets shipped in the packages, opened from the presets folder
+// as the editor's browser opens a file: each shows its own name and values.
+TEST_F(PresetTest, ExamplePresetsCarryTheirNames) {
+    struct TExample {
+        std::string Name;
+        std::string Parameter;  // one value the preset sets away from its default, in its units
+        float Value;
+    };
+    const TExample examples[] = {{"Soft Lift", "Band1 Velocity Scale", 40.0f}, {"Humanize", "Band1 Scale Random", 10.0f}};
+    for (const TExample& example : examples) {
+        const std::string file = example.Name + std::string(kPresetFileExtension);
+        std::ifstream shipped(host::PathFromUtf8(host::ProgramFolder() + "examples/" + file), std::ios::binary);
+        ASSERT_TRUE(shipped) << file << " is not beside the test program";
+        Folder.WriteFile(file, Bytes(std::istreambuf_iterator<char>(shipped), std::istreambuf_iterator<char>()));
+
+        TMemoryStreamChunk chunk;
+        chunk.LoadFromFile(Folder.Path() + file);
+        Plugin().SetPresetName("");
+        ASSERT_TRUE(Plugin().LoadPresetFromChunk(chunk, nullptr)) << example.Name;
+        EXPECT_EQ(Plugin().PresetName, example.Name);
+        EXPECT_FLOAT_EQ(Plugin().GetParameterByName(example.Parameter), example.Value) << example.Name;
     }
 }
 

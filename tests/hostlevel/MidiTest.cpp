@@ -116,6 +116,23 @@ TEST_F(HostLevel, AtMost1023EventsLeavePerBlock) {
     EXPECT_EQ(RunBlock({MidiMessage(0, 0x90, 1, 2)}).size(), 1u);
 }
 
+// A host may hand over several lists before one processing call: the second
+// list meets a queue already partly filled and must stop at its limit too.
+TEST_F(HostLevel, TwoEventListsBeforeOneCallKeepTheLimitInOrder) {
+    std::vector<TMidiMessage> first, second;
+    for (int i = 0; i < 700; ++i) {
+        first.push_back(MidiMessage(i % 64, 0x90, static_cast<uint8_t>(i % 128), 100));
+        second.push_back(MidiMessage(i % 64, 0x91, static_cast<uint8_t>(i % 128), 90));
+    }
+    Plugin.ProcessEvents(first);
+    Plugin.ProcessEvents(second);
+    Plugin.Process(64);
+    const auto out = Plugin.TakeReceivedEvents();
+    ASSERT_EQ(out.size(), 1023u);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_EQ(out[i], i < 700 ? first[i] : second[i - 700]) << i;
+}
+
 TEST_F(HostLevel, EventsLeaveOnlyAfterAProcessingCallWithFrames) {
     Plugin.ProcessEvents({MidiMessage(12, 0x90, 60, 100)});
     EXPECT_TRUE(Plugin.TakeReceivedEvents().empty());

@@ -1,0 +1,50 @@
+#!/bin/bash
+# check-jack.sh LV2_PATH WORK
+# Kandrel in a real LV2 host, end to end: a private JACK server on the dummy
+# backend, jalv running the bundle found through LV2_PATH with Band1 at +50 %,
+# jack_midiseq playing note 60 at velocity 64 into it and jack_midi_dump
+# reading what comes out. The band arithmetic gives 64 + R(63 x 0.5) = 96.
+# Every process started here is stopped by its id.
+set -u
+lv2_path=$1 work=$2
+rm -rf "$work" && mkdir -p "$work"
+export JACK_DEFAULT_SERVER=kandrel-e2e-$$ JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
+pids=()
+stop_all() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+}
+trap stop_all EXIT
+fail() { echo "$*" >&2; for f in "$work"/*.log; do echo "== $f" >&2; tail -20 "$f" >&2; done; exit 1; }
+
+jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
+pids+=($!)
+jack_wait -w -t 20 >/dev/null 2>&1 || fail "the JACK server did not start"
+
+# jalv reads commands from standard input; a FIFO held open keeps it running.
+mkfifo "$work/jalv.in"
+exec 3<>"$work/jalv.in"
+LV2_PATH=$lv2_path jalv -x -n kandrel -c band1_velocity_scale=50 urn:ostrik88:kandrel <&3 >"$work/jalv.log" 2>&1 &
+pids+=($!)
+jack_midi_dump dump >"$work/dump.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  jack_lsp 2>/dev/null | grep -q '^kandrel:midi_out' && jack_lsp 2>/dev/null | grep -q '^dump:input' && break
+  sleep 0.1
+done
+jack_connect kandrel:midi_out dump:input || fail "jalv's output port did not appear"
+
+jack_midiseq seq 24000 0 60 8000 >"$work/seq.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -q '^seq:out' && break; sleep 0.1; done
+jack_connect seq:out kandrel:midi_in || fail "the sequencer's port did not appear"
+
+# The note plays twice a second; wait for a few.
+for _ in $(seq 100); do
+  [ "$(grep -ci '90 3c 60' "$work/dump.log")" -ge 2 ] && break
+  sleep 0.1
+done
+grep -i '90 3c' "$work/dump.log" | head -3
+grep -qi '90 3c 60' "$work/dump.log" || fail "no note-on 60 at velocity 96 (0x60) came out"
+if grep -i '90 3c' "$work/dump.log" | grep -vqi '90 3c 60'; then fail "a note-on left with another velocity"; fi
+echo "jalv ran Kandrel: note 60 at velocity 64 left at 96"
