@@ -1,6 +1,7 @@
 // Every test of this program runs against an X server of its own: a private
 // Xvfb started before the first test and stopped after the last (CTest runs
 // each test in a process of its own, so each gets a fresh server).
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +15,10 @@ namespace {
 class TXvfbEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override {
+        // The plug-in's text libraries stay loaded after each test unloads
+        // Kandrel.so, so that LeakSanitizer names their process-long caches
+        // (left out below) instead of reporting an unknown module.
+        dlopen("libpangocairo-1.0.so.0", RTLD_NOW | RTLD_NODELETE);
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         FServer = fork();
@@ -46,6 +51,15 @@ private:
 [[maybe_unused]] ::testing::Environment* const gXvfb = ::testing::AddGlobalTestEnvironment(new TXvfbEnvironment);
 
 }  // namespace
+
+// LeakSanitizer (linux-asan): cairo and fontconfig keep caches (fonts,
+// glyphs, patterns) for the whole process and free them only in calls a
+// plug-in must never make inside a host. What they keep is not ours to free;
+// our own objects are still checked.
+extern "C" [[gnu::visibility("default"), gnu::used]] const char* __lsan_default_suppressions() {
+    return "leak:libcairo.so\n"
+           "leak:libfontconfig.so\n";
+}
 
 // ThreadSanitizer (linux-tsan): the system's text and drawing libraries are not
 // built for it, so what they do inside (fontconfig's and GLib's caches, cairo's
