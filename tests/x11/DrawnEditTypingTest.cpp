@@ -1,0 +1,191 @@
+// Typing into the own-drawn edit boxes of a top-level window of ours with real
+// key presses (XTest): the window takes the X keyboard when a box takes the
+// focus, keys become the box's characters through the input method, the
+// selection keys, Ctrl+A, Backspace, the clipboard keys, a refused key, Tab
+// between boxes and Enter pressing the default button.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ui/Button.h"
+#include "ui/CustomEdit.h"
+#include "ui/Form.h"
+#include "ui/HeadlessPlatform.h"
+#include "ui/x11/EditorThread.h"
+#include "ui/x11/X11WindowBackend.h"
+
+// Last: Xlib's macros (None, Status) would rename what the others declare.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace kandrel::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The dialog's parts, made and destroyed on the editor thread.
+struct TDialog {
+    TDialog() {
+        Form.SetBounds(0, 0, 320, 130);
+        Name.SetBounds(10, 10, 200, 24);
+        Number.SetBounds(10, 44, 200, 24);
+        Number.SetStyle({false, true, ui::TEditAlignment::Left});
+        OK.SetBounds(10, 90, 75, 25);
+        OK.SetCaption("OK");
+        OK.SetDefault(true);
+        OK.SetModalResult(1);
+    }
+    ui::TScopedHeadlessPlatform Platform;  // its clipboard
+    ui::TForm Form;
+    ui::TCustomEdit Name{&Form};
+    ui::TCustomEdit Number{&Form};
+    ui::TButton OK{&Form};
+};
+
+class X11DrawnEdit : public ::testing::Test {
+protected:
+    X11DrawnEdit() {
+        Keyboard = XOpenDisplay(nullptr);
+        EXPECT_NE(Keyboard, nullptr);
+        Thread().Run(&Lock, [this] {
+            Dialog = std::make_unique<TDialog>();
+            Backend = std::make_unique<ui::x11::TX11WindowBackend>(
+                Thread(), Dialog->Form, XDefaultRootWindow(Thread().Display()), &Lock);
+            Window = Backend->XWindow();
+            Dialog->Name.SetFocus();
+        });
+    }
+    ~X11DrawnEdit() override {
+        Thread().Run(&Lock, [this] {
+            Backend.reset();
+            Dialog.reset();
+        });
+        if (Keyboard != nullptr) XCloseDisplay(Keyboard);
+    }
+
+    ui::x11::TEditorThread& Thread() { return Use.Thread(); }
+    // Runs Read on the editor thread until it answers Expected (2 s at most).
+    template <class T>
+    T Eventually(const std::function<T()>& Read, const T& Expected) {
+        T value{};
+        for (int i = 0; i < 200; ++i) {
+            Thread().Run(&Lock, [&] { value = Read(); });
+            if (value == Expected) break;
+            std::this_thread::sleep_for(10ms);
+        }
+        return value;
+    }
+    std::string NameText(const std::string& Expected) {
+        return Eventually<std::string>([this] { return Dialog->Name.Text(); }, Expected);
+    }
+    unsigned long FocusWindow() {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(Keyboard, &focus, &revert);
+        return focus;
+    }
+    // Presses and releases Key with Modifiers held (keysyms).
+    void Key(unsigned long Keysym, std::vector<unsigned long> Modifiers = {}) {
+        for (unsigned long m : Modifiers) XTestFakeKeyEvent(Keyboard, XKeysymToKeycode(Keyboard, m), True, CurrentTime);
+        const KeyCode code = XKeysymToKeycode(Keyboard, Keysym);
+        XTestFakeKeyEvent(Keyboard, code, True, CurrentTime);
+        XTestFakeKeyEvent(Keyboard, code, False, CurrentTime);
+        for (auto m = Modifiers.rbegin(); m != Modifiers.rend(); ++m)
+            XTestFakeKeyEvent(Keyboard, XKeysymToKeycode(Keyboard, *m), False, CurrentTime);
+        XSync(Keyboard, False);
+    }
+    void Type(const std::string& Lowercase) {
+        for (const char c : Lowercase) Key(static_cast<unsigned long>(c));
+    }
+
+    ui::x11::TEditorThreadUse Use;
+    std::recursive_mutex Lock;
+    Display* Keyboard = nullptr;
+    std::unique_ptr<TDialog> Dialog;
+    std::unique_ptr<ui::x11::TX11WindowBackend> Backend;
+    unsigned long Window = 0;
+};
+
+TEST_F(X11DrawnEdit, TypingEditsTheFocusedBoxWithTheSystemsKeys) {
+    // The box has the focus: the window holds the X keyboard.
+    for (int i = 0; i < 200 && FocusWindow() != Window; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(FocusWindow(), Window);
+
+    Type("abc");
+    EXPECT_EQ(NameText("abc"), "abc");
+    Key(XK_Left, {XK_Shift_L});
+    Key(XK_Left, {XK_Shift_L});
+    const auto selection = Eventually<std::pair<int32_t, int32_t>>(
+        [this] { return std::pair{Dialog->Name.SelStart(), Dialog->Name.SelLength()}; }, {1, 2});
+    EXPECT_EQ(selection, (std::pair<int32_t, int32_t>{1, 2})) << "Shift+Left twice selects 'bc'";
+    Key(XK_z, {XK_Shift_L});
+    EXPECT_EQ(NameText("aZ"), "aZ") << "a capital replaces the selection";
+
+    Key(XK_a, {XK_Control_L});
+    Type("q");
+    EXPECT_EQ(NameText("q"), "q") << "Ctrl+A, then typing replaces everything";
+    Key(XK_BackSpace);
+    EXPECT_EQ(NameText(""), "");
+
+    Type("hello");
+    Key(XK_Home);
+    Key(XK_End, {XK_Shift_L});
+    Key(XK_x, {XK_Control_L});
+    EXPECT_EQ(NameText(""), "") << "Ctrl+X cuts";
+    Key(XK_v, {XK_Control_L});
+    Key(XK_v, {XK_Control_L});
+    EXPECT_EQ(NameText("hellohello"), "hellohello") << "Ctrl+V pastes what was cut";
+    std::string clipboard;
+    Thread().Run(&Lock, [&] { clipboard = Dialog->Platform.Headless.Clipboard; });
+    EXPECT_EQ(clipboard, "hello");
+
+    // Tab moves to the digits-only box, which refuses letters.
+    Key(XK_Tab);
+    Type("1a2");
+    EXPECT_EQ(Eventually<std::string>([this] { return Dialog->Number.Text(); }, "12"), "12");
+    EXPECT_EQ(NameText("hellohello"), "hellohello") << "nothing went to the first box";
+
+    // Enter in a box presses the default button.
+    Key(XK_Return);
+    EXPECT_EQ(Eventually<int32_t>([this] { return Dialog->Form.ModalResult; }, 1), 1);
+}
+
+TEST_F(X11DrawnEdit, AClickPlacesTheCaretAndTheKeyboardIsGivenBackOnlyByAChildWindow) {
+    for (int i = 0; i < 200 && FocusWindow() != Window; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(FocusWindow(), Window);
+    Type("12345");
+    EXPECT_EQ(NameText("12345"), "12345");
+    // A click on the OK button takes the focus from the box; a dialog keeps the keyboard.
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(Keyboard, Window, XDefaultRootWindow(Keyboard), 20, 100, &x, &y, &child);
+    XTestFakeMotionEvent(Keyboard, DefaultScreen(Keyboard), x, y, CurrentTime);
+    XTestFakeButtonEvent(Keyboard, 1, True, CurrentTime);
+    XTestFakeButtonEvent(Keyboard, 1, False, CurrentTime);
+    XSync(Keyboard, False);
+    EXPECT_EQ(Eventually<int32_t>([this] { return Dialog->Form.ModalResult; }, 1), 1) << "the click pressed OK";
+    EXPECT_FALSE(Eventually<bool>([this] { return Dialog->Name.Focused(); }, false));
+    EXPECT_EQ(FocusWindow(), Window);
+    // Back into the box, at the caret after "12" (the click's own place).
+    XTranslateCoordinates(Keyboard, Window, XDefaultRootWindow(Keyboard), 200, 22, &x, &y, &child);
+    XTestFakeMotionEvent(Keyboard, DefaultScreen(Keyboard), x, y, CurrentTime);
+    XTestFakeButtonEvent(Keyboard, 1, True, CurrentTime);
+    XTestFakeButtonEvent(Keyboard, 1, False, CurrentTime);
+    XSync(Keyboard, False);
+    EXPECT_TRUE(Eventually<bool>([this] { return Dialog->Name.Focused(); }, true));
+    EXPECT_EQ(Eventually<int32_t>([this] { return Dialog->Name.SelStart(); }, 5), 5)
+        << "a click right of the text puts the caret at its end, selecting nothing";
+    Type("6");
+    EXPECT_EQ(NameText("123456"), "123456");
+}
+
+}  // namespace
+}  // namespace kandrel::test
