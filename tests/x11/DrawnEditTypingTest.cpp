@@ -17,6 +17,7 @@
 #include "ui/CustomEdit.h"
 #include "ui/Form.h"
 #include "ui/HeadlessPlatform.h"
+#include "ui/Keys.h"
 #include "ui/x11/EditorThread.h"
 #include "ui/x11/X11WindowBackend.h"
 
@@ -54,12 +55,16 @@ protected:
     X11DrawnEdit() {
         Keyboard = XOpenDisplay(nullptr);
         EXPECT_NE(Keyboard, nullptr);
-        Thread().Run(&Lock, [this] {
+    }
+    // The dialog in a window of its own (Parent 0) with the first box focused,
+    // or as a child of Parent with nothing focused.
+    void Open(unsigned long Parent = 0) {
+        Thread().Run(&Lock, [this, Parent] {
             Dialog = std::make_unique<TDialog>();
             Backend = std::make_unique<ui::x11::TX11WindowBackend>(
-                Thread(), Dialog->Form, XDefaultRootWindow(Thread().Display()), &Lock);
+                Thread(), Dialog->Form, Parent != 0 ? Parent : XDefaultRootWindow(Thread().Display()), &Lock);
             Window = Backend->XWindow();
-            Dialog->Name.SetFocus();
+            if (Parent == 0) Dialog->Name.SetFocus();
         });
     }
     ~X11DrawnEdit() override {
@@ -101,6 +106,21 @@ protected:
             XTestFakeKeyEvent(Keyboard, XKeysymToKeycode(Keyboard, *m), False, CurrentTime);
         XSync(Keyboard, False);
     }
+    // A left click at X, Y of our window.
+    void Click(int32_t X, int32_t Y) {
+        int x = 0;
+        int y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(Keyboard, Window, XDefaultRootWindow(Keyboard), X, Y, &x, &y, &child);
+        XTestFakeMotionEvent(Keyboard, DefaultScreen(Keyboard), x, y, CurrentTime);
+        XTestFakeButtonEvent(Keyboard, 1, True, CurrentTime);
+        XTestFakeButtonEvent(Keyboard, 1, False, CurrentTime);
+        XSync(Keyboard, False);
+    }
+    unsigned long FocusEventually(unsigned long Expected) {
+        for (int i = 0; i < 200 && FocusWindow() != Expected; ++i) std::this_thread::sleep_for(10ms);
+        return FocusWindow();
+    }
     void Type(const std::string& Lowercase) {
         for (const char c : Lowercase) Key(static_cast<unsigned long>(c));
     }
@@ -114,9 +134,8 @@ protected:
 };
 
 TEST_F(X11DrawnEdit, TypingEditsTheFocusedBoxWithTheSystemsKeys) {
-    // The box has the focus: the window holds the X keyboard.
-    for (int i = 0; i < 200 && FocusWindow() != Window; ++i) std::this_thread::sleep_for(10ms);
-    ASSERT_EQ(FocusWindow(), Window);
+    Open();
+    ASSERT_EQ(FocusEventually(Window), Window) << "the box has the focus: the window holds the X keyboard";
 
     Type("abc");
     EXPECT_EQ(NameText("abc"), "abc");
@@ -157,34 +176,76 @@ TEST_F(X11DrawnEdit, TypingEditsTheFocusedBoxWithTheSystemsKeys) {
     EXPECT_EQ(Eventually<int32_t>([this] { return Dialog->Form.ModalResult; }, 1), 1);
 }
 
-TEST_F(X11DrawnEdit, AClickPlacesTheCaretAndTheKeyboardIsGivenBackOnlyByAChildWindow) {
-    for (int i = 0; i < 200 && FocusWindow() != Window; ++i) std::this_thread::sleep_for(10ms);
-    ASSERT_EQ(FocusWindow(), Window);
+TEST_F(X11DrawnEdit, AClickPlacesTheCaretAndADialogKeepsTheKeyboardForItsButtons) {
+    Open();
+    ASSERT_EQ(FocusEventually(Window), Window);
     Type("12345");
     EXPECT_EQ(NameText("12345"), "12345");
-    // A click on the OK button takes the focus from the box; a dialog keeps the keyboard.
-    int x = 0;
-    int y = 0;
-    ::Window child = 0;
-    XTranslateCoordinates(Keyboard, Window, XDefaultRootWindow(Keyboard), 20, 100, &x, &y, &child);
-    XTestFakeMotionEvent(Keyboard, DefaultScreen(Keyboard), x, y, CurrentTime);
-    XTestFakeButtonEvent(Keyboard, 1, True, CurrentTime);
-    XTestFakeButtonEvent(Keyboard, 1, False, CurrentTime);
-    XSync(Keyboard, False);
+    Click(20, 100);
     EXPECT_EQ(Eventually<int32_t>([this] { return Dialog->Form.ModalResult; }, 1), 1) << "the click pressed OK";
     EXPECT_FALSE(Eventually<bool>([this] { return Dialog->Name.Focused(); }, false));
     EXPECT_EQ(FocusWindow(), Window);
-    // Back into the box, at the caret after "12" (the click's own place).
-    XTranslateCoordinates(Keyboard, Window, XDefaultRootWindow(Keyboard), 200, 22, &x, &y, &child);
-    XTestFakeMotionEvent(Keyboard, DefaultScreen(Keyboard), x, y, CurrentTime);
-    XTestFakeButtonEvent(Keyboard, 1, True, CurrentTime);
-    XTestFakeButtonEvent(Keyboard, 1, False, CurrentTime);
-    XSync(Keyboard, False);
+    Click(200, 22);
     EXPECT_TRUE(Eventually<bool>([this] { return Dialog->Name.Focused(); }, true));
     EXPECT_EQ(Eventually<int32_t>([this] { return Dialog->Name.SelStart(); }, 5), 5)
         << "a click right of the text puts the caret at its end, selecting nothing";
     Type("6");
     EXPECT_EQ(NameText("123456"), "123456");
+}
+
+TEST_F(X11DrawnEdit, InAHostsWindowTheKeyboardIsTakenOnlyForTheBoxAndForwardedKeysAreTypedOnce) {
+    const ::Window frame = XCreateSimpleWindow(Keyboard, XDefaultRootWindow(Keyboard), 0, 0, 400, 200, 0, 0, 0);
+    XMapWindow(Keyboard, frame);
+    XSync(Keyboard, False);
+    XSetInputFocus(Keyboard, frame, RevertToParent, CurrentTime);
+    XSync(Keyboard, False);
+    Open(frame);
+    // The pointer passing over the box takes nothing.
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(Keyboard, Window, XDefaultRootWindow(Keyboard), 50, 22, &x, &y, &child);
+    XTestFakeMotionEvent(Keyboard, DefaultScreen(Keyboard), x, y, CurrentTime);
+    XSync(Keyboard, False);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(FocusWindow(), frame) << "hover never takes the keyboard";
+
+    Click(50, 22);
+    EXPECT_EQ(FocusEventually(Window), Window) << "a click into the box takes it";
+    Type("12");
+    EXPECT_EQ(NameText("12"), "12");
+    // A forwarded copy of a key that came through X is not typed again.
+    bool used = false;
+    Thread().Run(&Lock, [&] { used = ui::x11::TX11WindowBackend::HostKey(&Lock, true, '3', 0, U'3'); });
+    EXPECT_TRUE(used);
+    EXPECT_EQ(NameText("12"), "12");
+
+    // The host takes the keyboard back into its window and forwards the keys.
+    XSetInputFocus(Keyboard, frame, RevertToParent, CurrentTime);
+    XSync(Keyboard, False);
+    EXPECT_FALSE(Eventually<bool>([this] { return Backend->HoldsKeyboard(); }, false));
+    Thread().Run(&Lock, [&] { used = ui::x11::TX11WindowBackend::HostKey(&Lock, true, '3', 0, U'3'); });
+    EXPECT_TRUE(used);
+    EXPECT_EQ(NameText("123"), "123");
+    std::recursive_mutex otherModule;
+    Thread().Run(&Lock, [&] { used = ui::x11::TX11WindowBackend::HostKey(&otherModule, true, '4', 0, U'4'); });
+    EXPECT_FALSE(used) << "another module's forwarded keys do not reach this window";
+
+    // The box gives the focus to the button: the keyboard goes back to the host.
+    Click(50, 44 + 12);  // the second box takes it first
+    EXPECT_EQ(FocusEventually(Window), Window);
+    Click(20, 100);
+    EXPECT_EQ(FocusEventually(frame), frame) << "given back when no box has the focus";
+    Thread().Run(&Lock, [&] { used = ui::x11::TX11WindowBackend::HostKey(&Lock, true, '5', 0, U'5'); });
+    EXPECT_FALSE(used) << "a focused button leaves other keys to the host";
+    Thread().Run(&Lock, [&] { used = ui::x11::TX11WindowBackend::HostKey(&Lock, true, ui::vkSpace, 0, U' '); });
+    EXPECT_TRUE(used) << "but takes Space";
+    EXPECT_EQ(NameText("123"), "123");
+    Thread().Run(&Lock, [this] {
+        Backend.reset();
+        Dialog.reset();
+    });
+    XDestroyWindow(Keyboard, frame);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "ui/Keys.h"
 #include "ui/cairo/CairoCanvas.h"
 #include "ui/cairo/PangoText.h"
 #include "ui/x11/X11PopupMenu.h"
@@ -31,6 +32,8 @@ constexpr long kEventMask = ExposureMask | StructureNotifyMask | ButtonPressMask
 
 // The window whose edit box took the focus last: where a host's forwarded keys go.
 TX11WindowBackend* GKeyTarget = nullptr;
+
+::Window TopLevelOf(Display* Connection, ::Window Window);
 
 TShiftState ShiftOf(unsigned int State) {
     TShiftState shift = 0;
@@ -286,7 +289,11 @@ void TX11WindowBackend::OnButtonPress(const XEvent& Event) {
     FLastPressPoint = point;
     TShiftState shift = ShiftOf(press.state) | ButtonShift(button);
     if (isDouble) shift |= ssDouble;
-    if (FControls->MouseDown(button, shift, point)) return;
+    if (FControls->MouseDown(button, shift, point)) {
+        // A click into the box that kept its focus while the host had the keyboard.
+        if (FControls->EditFocused() && !FHasXFocus) TakeKeyboard();
+        return;
+    }
     FWindow->HandleMouseDown(button, shift, point);
 }
 
@@ -328,8 +335,22 @@ void TX11WindowBackend::OnFocus(const XEvent& Event) {
     const bool in = Event.type == FocusIn;
     FHasXFocus = in;
     FKeyboard->FocusChanged(in);
-    if (in) FControls->WindowFocusGained();
-    else FControls->WindowFocusLost();
+    if (in) {
+        FControls->WindowFocusGained();
+        return;
+    }
+    // A host that takes the keyboard back into its own window and forwards the
+    // keys (effEditKeyDown) leaves the box its focus; focus going anywhere else
+    // ends the box's, as a click elsewhere does on Windows.
+    if (!FTopLevel && !FGone) {
+        Display* display = FThread.Display();
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        if (focus != None && focus != PointerRoot && TopLevelOf(display, focus) == TopLevelOf(display, FXWindow))
+            return;
+    }
+    FControls->WindowFocusLost();
 }
 
 void TX11WindowBackend::TakeKeyboard() {
@@ -369,9 +390,12 @@ void TX11WindowBackend::EditFocusChanged(bool EditFocused) {
 bool TX11WindowBackend::HostKey(std::recursive_mutex* ModuleLock, bool Down, uint16_t VirtualKey, TShiftState Shift,
                                 char32_t Character) {
     TX11WindowBackend* target = GKeyTarget;
-    if (target == nullptr || target->FModuleLock != ModuleLock || target->FWindow == nullptr || target->FGone ||
-        !target->FControls->HasFocus())
+    if (target == nullptr || target->FModuleLock != ModuleLock || target->FWindow == nullptr || target->FGone)
         return false;
+    // A box takes every key; a focused button only the keys buttons and dialogs use.
+    const bool buttonKey = VirtualKey == vkSpace || VirtualKey == vkReturn || VirtualKey == vkEscape ||
+                           VirtualKey == vkTab;
+    if (!target->FControls->EditFocused() && !(target->FControls->HasFocus() && buttonKey)) return false;
     if (target->FHasXFocus) return true;  // the same key reaches the window through X
     drawn::TDrawnControls& controls = *target->FControls;
     if (!Down) {

@@ -84,10 +84,13 @@ public:
     bool HoldsKeyboard() const { return FHasXFocus; }
 
     // A key a host forwarded (effEditKeyDown/Up): goes to the window whose edit
-    // box took the focus last, unless that window holds the X keyboard focus
-    // (the key then came through X already and is not typed twice). Down: its
-    // virtual key, then Character when it types one. Answers whether a window
-    // of ours used it (also when it came through X).
+    // box took the focus last while a box there has the focus (a focused
+    // button: only Space, Enter, Escape and Tab), unless that window holds the
+    // X keyboard focus (the key then came through X already and is not typed
+    // twice). Down: its virtual key, then Character when it types one. Answers
+    // whether a window of ours used it (also when it came through X). A child
+    // window's box keeps its focus when the host takes the keyboard back into
+    // its own top-level window (such hosts forward the keys).
     // Only a window running under ModuleLock (the forwarding module's) takes it.
     static bool HostKey(std::recursive_mutex* ModuleLock, bool Down, uint16_t VirtualKey, TShiftState Shift,
                         char32_t Character);
