@@ -23,6 +23,7 @@
 
 // Last: Xlib's macros (None, Status) would rename what the others declare.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -121,6 +122,20 @@ protected:
         for (int i = 0; i < 200 && FocusWindow() != Expected; ++i) std::this_thread::sleep_for(10ms);
         return FocusWindow();
     }
+    // Our window's pixel at X, Y as 0xRRGGBB, once it equals Expected (2 s at most).
+    uint32_t PixelEventually(int32_t X, int32_t Y, uint32_t Expected) {
+        uint32_t pixel = 0;
+        for (int i = 0; i < 200; ++i) {
+            XImage* image = XGetImage(Keyboard, Window, X, Y, 1, 1, AllPlanes, ZPixmap);
+            if (image != nullptr) {
+                pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+                XDestroyImage(image);
+            }
+            if (pixel == Expected) break;
+            std::this_thread::sleep_for(10ms);
+        }
+        return pixel;
+    }
     void Type(const std::string& Lowercase) {
         for (const char c : Lowercase) Key(static_cast<unsigned long>(c));
     }
@@ -136,6 +151,8 @@ protected:
 TEST_F(X11DrawnEdit, TypingEditsTheFocusedBoxWithTheSystemsKeys) {
     Open();
     ASSERT_EQ(FocusEventually(Window), Window) << "the box has the focus: the window holds the X keyboard";
+    EXPECT_EQ(PixelEventually(150, 22, 0xFFFFFF), 0xFFFFFFu) << "the box's white field, drawn over the form";
+    EXPECT_EQ(PixelEventually(10, 20, 0xA0A0A0), 0xA0A0A0u) << "its sunken edge";
 
     Type("abc");
     EXPECT_EQ(NameText("abc"), "abc");
