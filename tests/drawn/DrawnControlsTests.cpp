@@ -291,6 +291,21 @@ TEST(DrawnControls, FocusFollowsTabClicksAndTheWindowWithEnterAndExitReported) {
     EXPECT_FALSE(d.Controls.HasFocus()) << "a hidden box gives the focus up";
 }
 
+TEST(DrawnControls, ADialogGainingTheFocusGivesItToItsFirstTabStopOnlyWhenNoneWasRemembered) {
+    TDialog d;
+    d.Edit.SetVisible(false);
+    d.Controls.WindowFocusGained();
+    EXPECT_TRUE(d.Second.Focused()) << "the first visible, enabled peer";
+    d.Cancel.Peer()->SetFocus();
+    d.Controls.WindowFocusLost();
+    d.Controls.WindowFocusGained();
+    EXPECT_EQ(d.Controls.FocusedPeer(), dynamic_cast<TDrawnPeer*>(d.Cancel.Peer())) << "the remembered one";
+    d.Controls.ClearFocus();
+    d.Controls.DialogKeys = false;
+    d.Controls.WindowFocusGained();
+    EXPECT_FALSE(d.Controls.HasFocus()) << "an editor in a host's window focuses nothing by itself";
+}
+
 TEST(DrawnControls, DialogKeysFollowTheSystemDialogsRules) {
     struct TCase {
         const char* Name;
