@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../controls/ControlsTestSupport.h"
+#include "controls/JovNumericEdit.h"
 #include "ui/Button.h"
 #include "ui/CustomEdit.h"
 #include "ui/Form.h"
@@ -174,6 +175,51 @@ TEST(DrawnEdit, TheControlCanRefuseKeysAndIsToldOfEveryChange) {
     d.Edit.SetText("new");
     EXPECT_EQ(d.Changes, 4);
     EXPECT_EQ(d.Edit.SelStart(), 0) << "writing the text puts the caret at 0";
+}
+
+TEST(DrawnEdit, TheNumericBoxsOwnKeyRulesGiveTheSameTextAsWithoutANativeControl) {
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        int32_t Start, Length;
+        std::vector<TAction> Keys;
+    };
+    const TCase cases[] = {
+        {"digits, separator, decimals", "0.00", 0, 0, {U'5', U'3', U'.', U'7'}},
+        {"a letter deletes the selection only", "12.34", 0, 2, {U'a'}},
+        {"backspace pulls a zero in", "53.70", 5, 0, {chBack, chBack}},
+        {"delete of a decimal", "53.78", 3, 0, {TDown{vkDelete}}},
+        {"ctrl+A selects all with the next character, then typing", "12.34", 2, 0,
+         {TDown{vkA, ssCtrl}, chSelectAll, U'7'}},
+    };
+    for (const TCase& c : cases) {
+        TDialog d;
+        d.Controls.DialogKeys = false;  // keys reach the box as in a host's window
+        controls::TScopedDecimalSeparator point{U'.'};
+        controls::TJovNumericEdit drawn(&d.Form);
+        drawn.SetBounds(10, 120, 100, 21);
+        ASSERT_NE(drawn.Peer(), nullptr);
+        controls::TJovNumericEdit alone;  // no window: the box's in-memory editing
+        for (controls::TJovNumericEdit* box : {&drawn, &alone}) {
+            box->SetText(c.Text);
+            box->SetSelection(c.Start, c.Length);
+        }
+        drawn.SetFocus();
+        drawn.SetSelection(c.Start, c.Length);
+        for (const TAction& a : c.Keys) {
+            if (const auto* down = std::get_if<TDown>(&a)) {
+                d.Key(down->Key, down->Shift);
+                alone.PressKey(down->Key, down->Shift);
+            } else {
+                d.Controls.Char(std::get<char32_t>(a));
+                alone.TypeChar(std::get<char32_t>(a));
+            }
+        }
+        EXPECT_EQ(drawn.Text(), alone.Text()) << c.Name;
+        EXPECT_EQ(drawn.SelStart(), alone.SelStart()) << c.Name;
+        EXPECT_EQ(drawn.SelLength(), alone.SelLength()) << c.Name;
+        EXPECT_NE(drawn.Text(), c.Text) << c.Name << ": the keys changed something";
+    }
 }
 
 TEST(DrawnEdit, ClipboardKeysCopyCutAndPasteWithinTheBoxsRules) {
