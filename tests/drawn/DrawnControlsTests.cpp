@@ -437,6 +437,13 @@ TEST(DrawnControls, PaintsTheFieldTheSelectionAndTheCaretOnlyWhileFocused) {
     EXPECT_TRUE(std::any_of(caret.Calls.begin(), caret.Calls.end(), [](const TCanvasCall& C) {
         return C.Op == TCanvasCall::TOp::FillRect && C.Rect == TRect{19, 13, 20, 28};
     })) << "a one-pixel caret after the first character";
+    d.Edit.SetStyle({false, false, TEditAlignment::Right});
+    TRecordingCanvas right;
+    d.Controls.Paint(right);
+    const auto text = std::find_if(right.Calls.begin(), right.Calls.end(),
+                                   [](const TCanvasCall& C) { return C.Op == TCanvasCall::TOp::DrawText; });
+    ASSERT_NE(text, right.Calls.end());
+    EXPECT_EQ(text->Rect.Left, 10 + 120 - 3 - 1 - 18) << "right-aligned: the text ends at the area's right edge";
     d.Edit.SetVisible(false);
     TRecordingCanvas hidden(TRect{0, 0, 140, 35});
     d.Controls.Paint(hidden);
