@@ -251,6 +251,16 @@ TEST_F(X11DrawnEdit, InAHostsWindowTheKeyboardIsTakenOnlyForTheBoxAndForwardedKe
     XSync(Keyboard, False);
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(FocusWindow(), frame) << "hover never takes the keyboard";
+    // Nor the keys typed into the host meanwhile.
+    XSelectInput(Keyboard, frame, KeyPressMask);
+    Key(XK_space);
+    XEvent event{};
+    bool hostHeard = false;
+    for (int i = 0; i < 100 && !hostHeard; ++i) {
+        while (XCheckTypedWindowEvent(Keyboard, frame, KeyPress, &event)) hostHeard = true;
+        if (!hostHeard) std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(hostHeard) << "a key typed with the pointer over the editor reaches the host's window";
 
     Click(50, 22);
     EXPECT_EQ(FocusEventually(Window), Window) << "a click into the box takes it";
