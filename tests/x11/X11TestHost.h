@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ public:
     // The number of X resources the client owning Window holds; -1 when no
     // client holds it.
     int32_t ResourcesOfClientOf(Window Any);
+    // The same by kind ("WINDOW", "PIXMAP", "GC", "PICTURE", ...); empty when no client holds it.
+    std::map<std::string, int32_t> ResourceKindsOfClientOf(Window Any);
     // The number of clients connected to the server.
     int32_t ClientCount();
 
@@ -60,9 +63,19 @@ public:
     };
     // The items of the first open menu level (none while no menu is open).
     std::vector<TMenuEntry> OpenMenu();
+    // Every open menu level, bottom first (a submenu after its parent).
+    std::vector<std::vector<TMenuEntry>> OpenMenus();
+    // Idles at a host's rate until the newest open menu level shows the item
+    // Caption (at most 3 s), then clicks it; false when it never showed.
+    bool ChooseMenuItem(host::THostedPlugin& Plugin, const std::string& Caption);
+    // Idles until no menu is open (at most 3 s); false when one stays.
+    bool IdleUntilMenusClosed(host::THostedPlugin& Plugin);
 
     // --- real input (XTest), at frame coordinates
     void PressKey(unsigned long KeySym);
+    // A key held down (a modifier for the clicks that follow) and let go.
+    void KeyDown(unsigned long KeySym);
+    void KeyUp(unsigned long KeySym);
     void ClickScreen(int32_t X, int32_t Y);
     void MoveTo(int32_t X, int32_t Y);
     void Press(unsigned int Button);
