@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <cairo.h>
@@ -136,8 +137,8 @@ enum class TLearnStart { NoLearning, Controller, ControllerForADial, Note };
 
 TLearnStart LearnStartOf(int Cycle) {
     switch (Cycle % 10) {
-        case 2: return TLearnStart::Controller;
-        case 5: return TLearnStart::ControllerForADial;
+        case 2: return TLearnStart::ControllerForADial;
+        case 5: return TLearnStart::Controller;
         case 8: return TLearnStart::Note;
         default: return TLearnStart::NoLearning;
     }
@@ -149,6 +150,7 @@ TEST_F(LinuxEditor, FiftyCyclesWhileMidiRunsLeaveNoXResourceBehindAndNoLearnMode
     const std::vector<float> before = Parameters(*Plugin);
     std::atomic<bool> stop{false};
     std::atomic<bool> playing{true};
+    std::mutex processing;  // one processing call at a time, as hosts make them
     vst2::AEffect* effect = Plugin->Effect();
     // The processing thread of a host: events and processing calls, nothing
     // else. It holds its notes while a cycle starts learning, so that the
@@ -169,8 +171,11 @@ TEST_F(LinuxEditor, FiftyCyclesWhileMidiRunsLeaveNoXResourceBehindAndNoLearnMode
             vst2::VstEvent* events[1];
         } list{1, 0, {reinterpret_cast<vst2::VstEvent*>(&note)}};
         while (!stop.load()) {
-            if (playing.load()) effect->dispatcher(effect, vst2::effProcessEvents, 0, 0, &list, 0.0f);
-            effect->processReplacing(effect, nullptr, outputs, 64);
+            {
+                const std::lock_guard<std::mutex> hold(processing);
+                if (playing.load()) effect->dispatcher(effect, vst2::effProcessEvents, 0, 0, &list, 0.0f);
+                effect->processReplacing(effect, nullptr, outputs, 64);
+            }
             std::this_thread::sleep_for(1ms);
         }
     });
@@ -208,28 +213,26 @@ TEST_F(LinuxEditor, FiftyCyclesWhileMidiRunsLeaveNoXResourceBehindAndNoLearnMode
         }
         Plugin->Dispatch(vst2::effEditClose);
         EXPECT_EQ(Host.ClientCount(), clients);
+        if (learn != TLearnStart::NoLearning) {
+            // Nothing waits to learn: a controller is no assignment, a note is
+            // played (not taken for a range box).
+            const std::lock_guard<std::mutex> hold(processing);
+            Plugin->TakeReceivedEvents();
+            Plugin->ProcessEvents({host::MidiMessage(0, 0xB0, 74, 100), host::MidiMessage(0, 0xB0, 74, 127),
+                                   host::MidiMessage(0, 0x90, 72, 100)});
+            Plugin->Process(64);
+            bool played = false;
+            for (const auto& event : Plugin->TakeReceivedEvents())
+                played = played || (event.Bytes[0] == 0x90 && event.Bytes[1] == 72);
+            EXPECT_TRUE(played) << "the note after the close is played";
+            EXPECT_EQ(Parameters(*Plugin), before) << "controller 74 drives nothing";
+        }
         playing = true;
-        std::this_thread::sleep_for(5ms);  // a few notes after each close
     }
     stop = true;
     midi.join();
     EXPECT_EQ(Host.HostErrors(), 0);
-
-    // Nothing was learned, and nothing is waiting to learn: the notes played
-    // after each close left the range boxes alone, and a dial clicked in a
-    // new editor followed by a controller gets no assignment.
-    EXPECT_EQ(Parameters(*Plugin), before);
-    ASSERT_EQ(Plugin->Dispatch(vst2::effEditOpen, 0, 0, Host.ParentArgument()), 1);
-    ASSERT_TRUE(Host.IdleUntilPainted(*Plugin));
-    Host.Click(kBand1ScaleDial.x, kBand1ScaleDial.y);
-    Host.IdleFor(*Plugin, 60ms, 20ms);
-    Plugin->ProcessEvents({host::MidiMessage(0, 0xB0, 74, 100)});
-    Plugin->Process(64);
-    Host.IdleFor(*Plugin, 60ms, 20ms);
-    Plugin->ProcessEvents({host::MidiMessage(0, 0xB0, 74, 127), host::MidiMessage(0, 0x90, 72, 100)});
-    Plugin->Process(64);
-    Plugin->Dispatch(vst2::effEditClose);
-    EXPECT_EQ(Parameters(*Plugin), before) << "controller 74 drives nothing";
+    EXPECT_EQ(Parameters(*Plugin), before) << "the notes played after each close learned nothing";
 }
 
 // kandrel-host's "editor --screenshot" on Linux: its own window, the picture

@@ -68,24 +68,44 @@ uint32_t TX11TestHost::Pixel(int32_t X, int32_t Y) {
     return pixel;
 }
 
-std::chrono::microseconds TX11TestHost::IdleFor(host::THostedPlugin& Plugin, std::chrono::milliseconds Duration,
+TX11TestHost::TPicture TX11TestHost::Picture() {
+    TPicture picture;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(FDisplay, FFrame, &attributes);
+    Window child = 0;
+    int rx = 0;
+    int ry = 0;
+    XTranslateCoordinates(FDisplay, FFrame, DefaultRootWindow(FDisplay), 0, 0, &rx, &ry, &child);
+    XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), rx, ry, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return picture;
+    picture.Width = attributes.width;
+    picture.Height = attributes.height;
+    for (int32_t y = 0; y < picture.Height; ++y)
+        for (int32_t x = 0; x < picture.Width; ++x)
+            picture.Pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return picture;
+}
+
+std::chrono::microseconds TX11TestHost::IdleFor(const TIdle& Idle, std::chrono::milliseconds Duration,
                                                 std::chrono::milliseconds Interval) {
     using Clock = std::chrono::steady_clock;
     std::chrono::microseconds longest{0};
     const auto end = Clock::now() + Duration;
     do {
         const auto start = Clock::now();
-        Plugin.Dispatch(vst2::effEditIdle);
+        Idle();
         longest = std::max(longest, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
         std::this_thread::sleep_for(Interval);
     } while (Clock::now() < end);
     return longest;
 }
 
-bool TX11TestHost::IdleUntilPainted(host::THostedPlugin& Plugin) {
+bool TX11TestHost::IdleUntilPainted(const TIdle& Idle) {
     for (int turn = 0; turn < 300; ++turn) {
         if (Pixel(325, 174) != kHostBackground) return true;
-        IdleFor(Plugin, std::chrono::milliseconds(0));
+        IdleFor(Idle, std::chrono::milliseconds(0));
     }
     return false;
 }
@@ -185,9 +205,9 @@ std::vector<std::vector<TX11TestHost::TMenuEntry>> TX11TestHost::OpenMenus() {
     return levels;
 }
 
-bool TX11TestHost::ChooseMenuItem(host::THostedPlugin& Plugin, const std::string& Caption) {
+bool TX11TestHost::ChooseMenuItem(const TIdle& Idle, const std::string& Caption) {
     for (int turn = 0; turn < 150; ++turn) {
-        IdleFor(Plugin, std::chrono::milliseconds(0), std::chrono::milliseconds(20));
+        IdleFor(Idle, std::chrono::milliseconds(0), std::chrono::milliseconds(20));
         const std::vector<std::vector<TMenuEntry>> levels = OpenMenus();
         if (levels.empty()) continue;
         for (const TMenuEntry& entry : levels.back())
@@ -199,9 +219,9 @@ bool TX11TestHost::ChooseMenuItem(host::THostedPlugin& Plugin, const std::string
     return false;
 }
 
-bool TX11TestHost::IdleUntilMenusClosed(host::THostedPlugin& Plugin) {
+bool TX11TestHost::IdleUntilMenusClosed(const TIdle& Idle) {
     for (int turn = 0; turn < 150; ++turn) {
-        IdleFor(Plugin, std::chrono::milliseconds(0), std::chrono::milliseconds(20));
+        IdleFor(Idle, std::chrono::milliseconds(0), std::chrono::milliseconds(20));
         if (OpenMenus().empty()) return true;
     }
     return false;
