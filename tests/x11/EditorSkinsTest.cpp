@@ -14,8 +14,7 @@
 #include "tests/support/EditorSkinLook.h"
 #include "tests/support/KandrelLibrary.h"
 #include "tests/x11/X11TestHost.h"
-#include "ui/PngImage.h"
-#include "ui/cairo/CairoImage.h"
+#include "ui/cairo/DecodedImages.h"
 #include "ui/cairo/EmbeddedResources.h"
 
 namespace kandrel::test {
@@ -23,12 +22,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// An image strip of the embedded resources, decoded as the editor draws it.
+// An image strip of the embedded resources, decoded here by cairo (not taken
+// from the strips the editor shares).
 class TStrip {
 public:
     TStrip(const char* Name, int32_t Frames)
-        : FImage(ui::TPngImage::FromResource(ui::cairo::EmbeddedResources(), Name)) {
-        cairo_surface_t* surface = ui::cairo::SurfaceOf(*FImage);
+        : FSurface(ui::cairo::DecodePng(ui::cairo::EmbeddedResources().PngBytes(Name))) {
+        cairo_surface_t* surface = FSurface.get();
         Pixels = {reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface)),
                   cairo_image_surface_get_width(surface), cairo_image_surface_get_stride(surface) / 4,
                   cairo_image_surface_get_height(surface) / Frames};
@@ -36,7 +36,7 @@ public:
     TStripPixels Pixels;
 
 private:
-    std::shared_ptr<ui::TPngImage> FImage;
+    std::shared_ptr<cairo_surface_t> FSurface;
 };
 
 // Opens the editor of Plugin in Host's window and idles until it has painted.
