@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "common/ModalLoops.h"
+#include "editor/EditorClose.h"
 
 namespace kandrel::editor {
 
@@ -25,30 +25,8 @@ TModuleEditorLink::TModuleEditorLink(std::unique_ptr<TfrmVSTEditorBase> Form, vo
 
 TModuleEditorLink::~TModuleEditorLink() {
     FDeliveryTimer.reset();
-    const size_t level = ModalLevelOf(FNative->Handle());
-    if (level == 0) {
-        DestroyWindows(std::move(FNative), std::move(FForm));
-        return;
-    }
-    FForm->MarkClosing();
-    FNative->Hide();
-    EndModalLoops(level);
-    // Raw pointers, so that an action that cannot be stored leaks the windows
-    // instead of freeing them under the running loops.
-    auto* native = FNative.release();
-    auto* form = FForm.release();
-    WhenModalDepthBelow(level, [native, form] {
-        DestroyWindows(std::unique_ptr<ui::win32::INativeWindow>(native), std::unique_ptr<TfrmVSTEditorBase>(form));
-    });
-}
-
-void TModuleEditorLink::DestroyWindows(std::unique_ptr<ui::win32::INativeWindow> Native,
-                                       std::unique_ptr<TfrmVSTEditorBase> Form) noexcept {
-    Native.reset();
-    try {
-        Form->CloseForm();
-    } catch (...) {
-    }
+    const void* handle = FNative->Handle();
+    CloseEditorWindows(std::move(FNative), std::move(FForm), handle);
 }
 
 void TModuleEditorLink::UpdateControls() { FForm->UpdateControls(); }

@@ -50,9 +50,6 @@ public:
 
 private:
     void DeliverPosted();
-    // Destroys what DestroyWindows is given, in the order the destructor uses.
-    static void DestroyWindows(std::unique_ptr<ui::win32::INativeWindow> Native,
-                               std::unique_ptr<TfrmVSTEditorBase> Form) noexcept;
 
     std::unique_ptr<TfrmVSTEditorBase> FForm;
     TEditorMailbox FMailbox;

@@ -5,7 +5,7 @@
 #include <limits>
 #include <mutex>
 
-#include "common/ModalLoops.h"
+#include "editor/EditorClose.h"
 #include "editor/Editor.h"
 #include "ui/cairo/EmbeddedResources.h"
 #include "ui/drawn/HostKeys.h"
@@ -37,17 +37,6 @@ int16_t Clamped(int32_t Value) {
     return static_cast<int16_t>(std::clamp<int32_t>(Value, 0, std::numeric_limits<int16_t>::max()));
 }
 
-// The native window first (no more events), then the editor window.
-void DestroyWindows(std::unique_ptr<ui::x11::TX11WindowBackend> Native,
-                    std::unique_ptr<TfrmVSTEditorBase> Form) noexcept {
-    Native.reset();
-    try {
-        Form->CloseForm();
-    } catch (...) {
-    }
-    Form.reset();
-}
-
 }  // namespace
 
 TX11EditorLink::TX11EditorLink(TVSTPluginBase& Plugin, void* ParentWindow)
@@ -73,7 +62,7 @@ void TX11EditorLink::Create(void* ParentWindow) {
     } catch (...) {
         // No destructor runs for a link that was never made.
         FDeliveryTimer.reset();
-        DestroyWindows(std::move(FNative), std::move(FForm));
+        DestroyEditorWindows(std::move(FNative), std::move(FForm));
         throw;
     }
 }
@@ -87,28 +76,8 @@ TX11EditorLink::~TX11EditorLink() {
                 gone->Signal();
                 return;
             }
-            const size_t level = ModalLevelOf(FNative->NativeHandle());
-            if (level == 0) {
-                DestroyWindows(std::move(FNative), std::move(FForm));
-                gone->Signal();
-                return;
-            }
-            FForm->MarkClosing();
-            FNative->Hide();
-            EndModalLoops(level);
-            // Raw pointers, so that an action that cannot be stored leaks the
-            // windows instead of freeing them under the running loops.
-            auto* native = FNative.release();
-            auto* form = FForm.release();
-            std::recursive_mutex* lock = &FLock;
-            WhenModalDepthBelow(level, [native, form, lock, gone] {
-                {
-                    std::lock_guard<std::recursive_mutex> hold(*lock);
-                    DestroyWindows(std::unique_ptr<ui::x11::TX11WindowBackend>(native),
-                                   std::unique_ptr<TfrmVSTEditorBase>(form));
-                }
-                gone->Signal();
-            });
+            const void* handle = FNative->NativeHandle();
+            CloseEditorWindows(std::move(FNative), std::move(FForm), handle, &FLock, [gone] { gone->Signal(); });
         });
     } catch (...) {
         gone->Signal();

@@ -9,18 +9,13 @@
 #include <thread>
 
 #include "host/CommandSupport.h"
+#include "host/OpenEditor.h"
 
 namespace kandrel::host {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
-
-// Hosts call the editor's idle about 30 times a second.
-constexpr milliseconds kIdleInterval{33};
-// Before a screenshot the editor gets this long to paint and run its first idle calls.
-constexpr milliseconds kSettleTime{500};
 
 struct TDisplayClose {
     void operator()(Display* Connection) const { XCloseDisplay(Connection); }
@@ -88,27 +83,12 @@ private:
     bool FClosed = false;
 };
 
-// Closes the plug-in's editor when the session ends, however it ends.
-class TOpenEditor {
-public:
-    TOpenEditor(THostedPlugin& Plugin, Window Frame) : FPlugin(Plugin) {
-        if (FPlugin.Dispatch(vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(Frame)) == 0)
-            throw TCliError(kExitLoad, "the plug-in did not open its editor");
-    }
-    ~TOpenEditor() { FPlugin.Dispatch(vst2::effEditClose); }
-    TOpenEditor(const TOpenEditor&) = delete;
-    TOpenEditor& operator=(const TOpenEditor&) = delete;
-
-private:
-    THostedPlugin& FPlugin;
-};
-
 // Idles the editor at a host's rate for Duration or until the frame is closed.
 void IdleFor(THostedPlugin& Plugin, TFrame& Frame, Clock::duration Duration) {
     const auto end = Clock::now() + Duration;
     while (Clock::now() < end && !Frame.CloseRequested()) {
         Plugin.Dispatch(vst2::effEditIdle);
-        std::this_thread::sleep_for(kIdleInterval);
+        std::this_thread::sleep_for(kEditorIdleInterval);
     }
 }
 
@@ -116,24 +96,16 @@ void IdleFor(THostedPlugin& Plugin, TFrame& Frame, Clock::duration Duration) {
 
 void RunEditorSession(THostedPlugin& Plugin, const TEditorSessionOptions& Options, std::ostream& Out) {
     TFrame frame("kandrel-host - " + Plugin.StringRequest(vst2::effGetEffectName));
-    vst2::ERect* early = nullptr;
-    if (Plugin.Dispatch(vst2::effEditGetRect, 0, 0, &early) != 0)
-        Out << "note: the plug-in answered an editor rectangle before its editor was open\n";
-    TOpenEditor editor(Plugin, frame.Id());
-    vst2::ERect* rect = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
-    if (Plugin.Dispatch(vst2::effEditGetRect, 0, 0, &rect) != 0 && rect != nullptr) {
-        width = rect->right - rect->left;
-        height = rect->bottom - rect->top;
-    }
+    NoteEarlyEditorRect(Plugin, Out);
+    const TOpenEditor editor(Plugin, reinterpret_cast<void*>(frame.Id()));
+    const auto [width, height] = EditorRectSize(Plugin).value_or(std::pair<int32_t, int32_t>(0, 0));
     if (width > 0 && height > 0) frame.SetClientSize(width, height);
     Out << "editor: " << width << " x " << height << '\n';
     const auto seconds = [&](double Value) {
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Value));
     };
     if (!Options.ScreenshotPath.empty()) {
-        IdleFor(Plugin, frame, Options.Seconds ? seconds(*Options.Seconds) : Clock::duration(kSettleTime));
+        IdleFor(Plugin, frame, Options.Seconds ? seconds(*Options.Seconds) : Clock::duration(kScreenshotSettleTime));
         frame.Screenshot(width, height, Options.ScreenshotPath);
         Out << "screenshot: " << width << " x " << height << " -> " << Options.ScreenshotPath << '\n';
     } else {

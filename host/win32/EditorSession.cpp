@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "host/CommandSupport.h"
+#include "host/OpenEditor.h"
 #include "host/Utf8Path.h"
 #include "host/win32/HostFrame.h"
 #include "host/win32/WindowCapture.h"
@@ -14,32 +15,12 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Hosts call the editor's idle about 30 times a second.
-constexpr UINT kIdleIntervalMs = 33;
-// Before a screenshot the editor gets this long to paint and run its first idle calls.
-constexpr milliseconds kSettleTime{500};
+constexpr UINT kIdleIntervalMs = static_cast<UINT>(kEditorIdleInterval.count());
 constexpr milliseconds kForever = std::chrono::hours(24 * 365);
-
-// Closes the plug-in's editor when the session ends, however it ends.
-class TOpenEditor {
-public:
-    TOpenEditor(THostedPlugin& Plugin, HWND Frame) : FPlugin(Plugin) {
-        if (FPlugin.Dispatch(vst2::effEditOpen, 0, 0, Frame) == 0)
-            throw TCliError(kExitLoad, "the plug-in did not open its editor");
-    }
-    ~TOpenEditor() { FPlugin.Dispatch(vst2::effEditClose); }
-    TOpenEditor(const TOpenEditor&) = delete;
-    TOpenEditor& operator=(const TOpenEditor&) = delete;
-
-private:
-    THostedPlugin& FPlugin;
-};
 
 // The editor's size: its rectangle, else the size of the window it made.
 SIZE EditorSize(THostedPlugin& Plugin, const THostFrame& Frame) {
-    vst2::ERect* rect = nullptr;
-    if (Plugin.Dispatch(vst2::effEditGetRect, 0, 0, &rect) != 0 && rect != nullptr)
-        return SIZE{rect->right - rect->left, rect->bottom - rect->top};
+    if (const auto size = EditorRectSize(Plugin)) return SIZE{size->first, size->second};
     RECT r{};
     if (HWND child = Frame.FirstChild()) GetWindowRect(child, &r);
     return SIZE{r.right - r.left, r.bottom - r.top};
@@ -52,9 +33,7 @@ milliseconds ToMilliseconds(double Seconds) { return milliseconds(static_cast<in
 void RunEditorSession(THostedPlugin& Plugin, const TEditorSessionOptions& Options, std::ostream& Out) {
     THostFrame frame(L"kandrel-host - " + WidenUtf8(Plugin.StringRequest(vst2::effGetEffectName)));
     // Hosts ask before opening too; a plug-in has no rectangle to give yet.
-    vst2::ERect* early = nullptr;
-    if (Plugin.Dispatch(vst2::effEditGetRect, 0, 0, &early) != 0)
-        Out << "note: the plug-in answered an editor rectangle before its editor was open\n";
+    NoteEarlyEditorRect(Plugin, Out);
     {
         TOpenEditor editor(Plugin, frame.Hwnd());
         const SIZE size = EditorSize(Plugin, frame);
@@ -66,7 +45,7 @@ void RunEditorSession(THostedPlugin& Plugin, const TEditorSessionOptions& Option
 
         const auto closed = [&frame] { return frame.CloseRequested(); };
         if (!Options.ScreenshotPath.empty()) {
-            PumpMessages(Options.Seconds ? ToMilliseconds(*Options.Seconds) : kSettleTime, closed);
+            PumpMessages(Options.Seconds ? ToMilliseconds(*Options.Seconds) : kScreenshotSettleTime, closed);
             HWND shown = frame.FirstChild() != nullptr ? frame.FirstChild() : frame.Hwnd();
             UpdateWindow(shown);
             TCapture picture;

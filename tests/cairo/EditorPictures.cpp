@@ -1,12 +1,11 @@
 // kandrel-editor-pictures DIR: pictures of the Linux editor, painted
 // off-screen with the cairo canvas as Kandrel.so paints it, for the README.
 // Writes DIR/editor-linux-<skin>.png for each of the five skins (a module at
-// its defaults) and, when DIR/editor-base.png (the Windows editor) exists,
-// DIR/editor-linux-windows.png: the Windows and the Linux editor side by side.
+// its defaults). The Windows and the Linux editor side by side, shot from the
+// screen, come from scripts/editor-side-by-side.sh.
 // Reads and writes no settings of the user's.
 #include <cairo.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
@@ -32,26 +31,6 @@ std::string FileStem(std::string_view Style) {
     return stem;
 }
 
-// Windows on the left, Linux on the right, on the tile's dark grey.
-void WriteSideBySide(const std::string& WindowsPath, cairo_surface_t* Linux, const std::string& Path) {
-    ui::cairo::TSurfacePtr windows(cairo_image_surface_create_from_png(WindowsPath.c_str()));
-    if (cairo_surface_status(windows.get()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("cannot read " + WindowsPath);
-    constexpr int kGap = 12;
-    const int ww = cairo_image_surface_get_width(windows.get()), wh = cairo_image_surface_get_height(windows.get());
-    const int lw = cairo_image_surface_get_width(Linux), lh = cairo_image_surface_get_height(Linux);
-    ui::cairo::TSurfacePtr both(cairo_image_surface_create(CAIRO_FORMAT_RGB24, ww + kGap + lw, std::max(wh, lh)));
-    cairo_t* context = cairo_create(both.get());
-    cairo_set_source_rgb(context, 1, 1, 1);
-    cairo_paint(context);
-    cairo_set_source_surface(context, windows.get(), 0, 0);
-    cairo_paint(context);
-    cairo_set_source_surface(context, Linux, ww + kGap, 0);
-    cairo_paint(context);
-    cairo_destroy(context);
-    ui::cairo::WritePng(both.get(), Path);
-}
-
 int Run(const std::filesystem::path& Folder) {
     // A private settings folder: the module reads defaults and nothing is written to the user's.
     std::string folder = (std::filesystem::temp_directory_path() / "kandrel-pictures-XXXXXX").string();
@@ -60,7 +39,6 @@ int Run(const std::filesystem::path& Folder) {
     setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
     editor::TUiStyleManager styles;
     SetStyleManager(&styles);
-    ui::cairo::TSurfacePtr carbon;
     for (int32_t skin = 0; skin < 5; ++skin) {
         TVSTPlugin module;
         module.Create();
@@ -70,13 +48,6 @@ int Run(const std::filesystem::path& Folder) {
         ui::cairo::WritePng(picture.get(), path);
         std::printf("%s\n", path.c_str());
         module.Destroy();
-        if (skin == 0) carbon = std::move(picture);
-    }
-    const std::filesystem::path windows = Folder / "editor-base.png";
-    if (std::filesystem::exists(windows)) {
-        const std::string path = (Folder / "editor-linux-windows.png").string();
-        WriteSideBySide(windows.string(), carbon.get(), path);
-        std::printf("%s\n", path.c_str());
     }
     SetStyleManager(nullptr);
     std::filesystem::remove_all(settings);

@@ -4,13 +4,17 @@
 
 #include <fstream>
 #include <iterator>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/cairo/CairoTestSupport.h"
 #include "ui/Bitmap.h"
 #include "ui/PngImage.h"
 #include "ui/cairo/CairoCanvas.h"
+#include "ui/cairo/CairoImage.h"
+#include "ui/cairo/DecodedImages.h"
 #include "ui/cairo/EmbeddedResources.h"
 
 namespace kandrel::test {
@@ -38,6 +42,36 @@ TEST(EmbeddedResources, HoldTheCommittedFilesByName) {
     }
     EXPECT_TRUE(resources.PngBytes("NoSuchStrip").empty());
     EXPECT_TRUE(resources.BitmapBytes("").empty());
+}
+
+// Each editor window makes its own images from the embedded bytes; the strips
+// behind them are decoded once for the process, also when two threads ask at
+// once, and other PNG bytes still get a surface of their own.
+TEST(EmbeddedResources, TheStripsAreDecodedOnceAndSharedByEveryImage) {
+    const auto strip = [] { return ui::TPngImage::FromResource(ui::cairo::EmbeddedResources(), "Dial100"); };
+    const auto first = strip();
+    const auto second = strip();
+    cairo_surface_t* fromThread = nullptr;
+    std::thread other([&] { fromThread = ui::cairo::SurfaceOf(*second); });
+    cairo_surface_t* shared = ui::cairo::SurfaceOf(*first);
+    other.join();
+    EXPECT_EQ(fromThread, shared) << "one decoded strip for both images";
+
+    // The pixels cairo decodes from the committed file.
+    const std::vector<uint8_t> file = FileBytes("Dial100.png");
+    const std::shared_ptr<cairo_surface_t> fresh = ui::cairo::DecodePng(file);
+    ASSERT_TRUE(fresh);
+    ASSERT_EQ(cairo_image_surface_get_height(shared), cairo_image_surface_get_height(fresh.get()));
+    ASSERT_EQ(cairo_image_surface_get_stride(shared), cairo_image_surface_get_stride(fresh.get()));
+    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(shared), cairo_image_surface_get_data(fresh.get()),
+                          static_cast<size_t>(cairo_image_surface_get_stride(shared)) *
+                              static_cast<size_t>(cairo_image_surface_get_height(shared))),
+              0);
+
+    const std::vector<uint8_t> own = PngBytes(2, 2, [](int32_t, int32_t) { return 0xFF00FF00u; });
+    EXPECT_EQ(ui::cairo::DecodedEmbeddedPng(own), nullptr) << "only the embedded files are kept";
+    const ui::TPngImage a(own), b(own);
+    EXPECT_NE(ui::cairo::SurfaceOf(a), ui::cairo::SurfaceOf(b)) << "other bytes: a surface per image";
 }
 
 TEST(EmbeddedResources, TheCanvasDrawsTheStripsAndTheTile) {

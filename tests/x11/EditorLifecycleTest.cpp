@@ -8,15 +8,20 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <cairo.h>
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "host/EditorSession.h"
+#include "tests/gui/EditorPlaces.h"
 #include "tests/support/KandrelLibrary.h"
 #include "tests/x11/X11TestHost.h"
 
@@ -25,9 +30,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int32_t kEditorWidth = 650;
-constexpr int32_t kEditorHeight = 349;
-constexpr int32_t kBand1VelocityScale = 6;
 
 // The editor's rectangle as the host gets it; {0, 0} when there is none.
 std::pair<int32_t, int32_t> EditorRect(host::THostedPlugin& Plugin) {
@@ -121,11 +123,38 @@ TEST_F(LinuxEditor, EffCloseWithTheEditorOpenClosesItFirst) {
     EXPECT_EQ(Host.ClientCount(), clients);
 }
 
-TEST_F(LinuxEditor, FiftyCyclesWhileMidiRunsLeaveNoXResourceBehind) {
+// Every parameter as the host reads it.
+std::vector<float> Parameters(host::THostedPlugin& Plugin) {
+    std::vector<float> values;
+    for (int32_t i = 0; i < Plugin.Effect()->numParams; ++i) values.push_back(Plugin.GetParameter(i));
+    return values;
+}
+
+// In some cycles learning is started and left unfinished: controller learning
+// from the menu, once also with a dial clicked (waiting for a controller), and
+// note learning from a range box's menu. Closing must end every learn mode.
+enum class TLearnStart { NoLearning, Controller, ControllerForADial, Note };
+
+TLearnStart LearnStartOf(int Cycle) {
+    switch (Cycle % 10) {
+        case 2: return TLearnStart::ControllerForADial;
+        case 5: return TLearnStart::Controller;
+        case 8: return TLearnStart::Note;
+        default: return TLearnStart::NoLearning;
+    }
+}
+
+TEST_F(LinuxEditor, FiftyCyclesWhileMidiRunsLeaveNoXResourceBehindAndNoLearnMode) {
     const int32_t clients = Host.ClientCount();
+    Plugin->SetParameter(kFilterType, 0.0f);  // the bands filter by note: the range boxes can learn notes
+    const std::vector<float> before = Parameters(*Plugin);
     std::atomic<bool> stop{false};
+    std::atomic<bool> playing{true};
+    std::mutex processing;  // one processing call at a time, as hosts make them
     vst2::AEffect* effect = Plugin->Effect();
-    // The processing thread of a host: events and processing calls, nothing else.
+    // The processing thread of a host: events and processing calls, nothing
+    // else. It holds its notes while a cycle starts learning, so that the
+    // learning is left waiting when the editor closes.
     std::thread midi([&] {
         std::vector<float> left(64);
         std::vector<float> right(64);
@@ -142,27 +171,68 @@ TEST_F(LinuxEditor, FiftyCyclesWhileMidiRunsLeaveNoXResourceBehind) {
             vst2::VstEvent* events[1];
         } list{1, 0, {reinterpret_cast<vst2::VstEvent*>(&note)}};
         while (!stop.load()) {
-            effect->dispatcher(effect, vst2::effProcessEvents, 0, 0, &list, 0.0f);
-            effect->processReplacing(effect, nullptr, outputs, 64);
+            {
+                const std::lock_guard<std::mutex> hold(processing);
+                if (playing.load()) effect->dispatcher(effect, vst2::effProcessEvents, 0, 0, &list, 0.0f);
+                effect->processReplacing(effect, nullptr, outputs, 64);
+            }
             std::this_thread::sleep_for(1ms);
         }
     });
-    int32_t windowResources = -1;
+    std::map<std::string, int32_t> windowResources;
     for (int cycle = 0; cycle < 50; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        const TLearnStart learn = LearnStartOf(cycle);
+        playing = learn == TLearnStart::NoLearning;
         ASSERT_EQ(Plugin->Dispatch(vst2::effEditOpen, 0, 0, Host.ParentArgument()), 1);
-        Plugin->Dispatch(vst2::effEditIdle);
+        ASSERT_TRUE(Host.IdleUntilPainted(*Plugin));
+        Host.IdleFor(*Plugin, 40ms, 20ms);  // the paint copied to the window
         const std::vector<Window> children = Host.Children();
         ASSERT_EQ(children.size(), 1u);
-        const int32_t resources = Host.ResourcesOfClientOf(children.front());
-        EXPECT_GT(resources, 0);
+        std::map<std::string, int32_t> resources = Host.ResourceKindsOfClientOf(children.front());
+        // cairo keeps a small cache of source pictures on the connection,
+        // filled as it draws, so their number may differ by a few.
+        const int32_t pictures = resources["PICTURE"];
+        resources.erase("PICTURE");
+        EXPECT_GT(resources["WINDOW"], 0);
         if (cycle == 0) windowResources = resources;
-        EXPECT_EQ(resources, windowResources) << "cycle " << cycle << ": nothing piles up while open";
+        EXPECT_EQ(resources, windowResources) << "nothing piles up while open";
+        EXPECT_LE(pictures, 16);
+        if (learn == TLearnStart::Controller || learn == TLearnStart::ControllerForADial) {
+            Host.Click(kMenuButton.x, kMenuButton.y);
+            EXPECT_TRUE(Host.ChooseMenuItem(*Plugin, "MIDI CC Learn"));
+            EXPECT_TRUE(Host.IdleUntilMenusClosed(*Plugin));
+            if (learn == TLearnStart::ControllerForADial) {
+                Host.Click(kBand1ScaleDial.x, kBand1ScaleDial.y);
+                Host.IdleFor(*Plugin, 60ms, 20ms);
+            }
+        } else if (learn == TLearnStart::Note) {
+            Host.Click(kBand1RangeFromInput.x, kBand1RangeFromInput.y, Button3);
+            EXPECT_TRUE(Host.ChooseMenuItem(*Plugin, "Learn"));
+            EXPECT_TRUE(Host.IdleUntilMenusClosed(*Plugin));
+        }
         Plugin->Dispatch(vst2::effEditClose);
-        EXPECT_EQ(Host.ClientCount(), clients) << "cycle " << cycle;
+        EXPECT_EQ(Host.ClientCount(), clients);
+        if (learn != TLearnStart::NoLearning) {
+            // Nothing waits to learn: a controller is no assignment, a note is
+            // played (not taken for a range box).
+            const std::lock_guard<std::mutex> hold(processing);
+            Plugin->TakeReceivedEvents();
+            Plugin->ProcessEvents({host::MidiMessage(0, 0xB0, 74, 100), host::MidiMessage(0, 0xB0, 74, 127),
+                                   host::MidiMessage(0, 0x90, 72, 100)});
+            Plugin->Process(64);
+            bool played = false;
+            for (const auto& event : Plugin->TakeReceivedEvents())
+                played = played || (event.Bytes[0] == 0x90 && event.Bytes[1] == 72);
+            EXPECT_TRUE(played) << "the note after the close is played";
+            EXPECT_EQ(Parameters(*Plugin), before) << "controller 74 drives nothing";
+        }
+        playing = true;
     }
     stop = true;
     midi.join();
     EXPECT_EQ(Host.HostErrors(), 0);
+    EXPECT_EQ(Parameters(*Plugin), before) << "the notes played after each close learned nothing";
 }
 
 // kandrel-host's "editor --screenshot" on Linux: its own window, the picture

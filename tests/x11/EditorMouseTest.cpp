@@ -4,6 +4,8 @@
 // The controls' places are those of the Windows tests (tests/gui/EditorPlaces.h).
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 #include "tests/support/KandrelLibrary.h"
 #include "tests/x11/X11TestHost.h"
 
@@ -82,6 +84,21 @@ TEST_F(LinuxEditorMouse, ClicksDragsAndTheWheelChangeTheParameters) {
     for (const host::TAutomation& automation : Plugin.TakeAutomation())
         heard = heard || automation.Index == kBand1VelocityScale;
     EXPECT_TRUE(heard);
+}
+
+TEST_F(LinuxEditorMouse, CtrlAndARightClickResetADialToItsDefault) {
+    const float initial = Plugin.GetParameter(kBand1VelocityScale);
+    Plugin.SetParameter(kBand1VelocityScale, 0.9f);
+    Settle();
+    Host.MoveTo(kBand1ScaleDial.X, kBand1ScaleDial.Y);
+    Host.Click(kBand1ScaleDial.X, kBand1ScaleDial.Y, Button3);
+    Settle();
+    EXPECT_EQ(Plugin.GetParameter(kBand1VelocityScale), 0.9f) << "a right click alone keeps the value";
+    Host.KeyDown(XK_Control_L);
+    Host.Click(kBand1ScaleDial.X, kBand1ScaleDial.Y, Button3);
+    Host.KeyUp(XK_Control_L);
+    Settle();
+    EXPECT_EQ(Plugin.GetParameter(kBand1VelocityScale), initial) << "Ctrl and a right click reset the dial";
 }
 
 TEST_F(LinuxEditorMouse, HostAutomationRedrawsTheDialAtTheNextIdle) {

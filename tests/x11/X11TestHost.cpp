@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <atomic>
+#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -67,24 +68,44 @@ uint32_t TX11TestHost::Pixel(int32_t X, int32_t Y) {
     return pixel;
 }
 
-std::chrono::microseconds TX11TestHost::IdleFor(host::THostedPlugin& Plugin, std::chrono::milliseconds Duration,
+TX11TestHost::TPicture TX11TestHost::Picture() {
+    TPicture picture;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(FDisplay, FFrame, &attributes);
+    Window child = 0;
+    int rx = 0;
+    int ry = 0;
+    XTranslateCoordinates(FDisplay, FFrame, DefaultRootWindow(FDisplay), 0, 0, &rx, &ry, &child);
+    XImage* image = XGetImage(FDisplay, DefaultRootWindow(FDisplay), rx, ry, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return picture;
+    picture.Width = attributes.width;
+    picture.Height = attributes.height;
+    for (int32_t y = 0; y < picture.Height; ++y)
+        for (int32_t x = 0; x < picture.Width; ++x)
+            picture.Pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return picture;
+}
+
+std::chrono::microseconds TX11TestHost::IdleFor(const TIdle& Idle, std::chrono::milliseconds Duration,
                                                 std::chrono::milliseconds Interval) {
     using Clock = std::chrono::steady_clock;
     std::chrono::microseconds longest{0};
     const auto end = Clock::now() + Duration;
     do {
         const auto start = Clock::now();
-        Plugin.Dispatch(vst2::effEditIdle);
+        Idle();
         longest = std::max(longest, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
         std::this_thread::sleep_for(Interval);
     } while (Clock::now() < end);
     return longest;
 }
 
-bool TX11TestHost::IdleUntilPainted(host::THostedPlugin& Plugin) {
+bool TX11TestHost::IdleUntilPainted(const TIdle& Idle) {
     for (int turn = 0; turn < 300; ++turn) {
         if (Pixel(325, 174) != kHostBackground) return true;
-        IdleFor(Plugin, std::chrono::milliseconds(0));
+        IdleFor(Idle, std::chrono::milliseconds(0));
     }
     return false;
 }
@@ -101,17 +122,28 @@ int32_t TX11TestHost::HostErrors() const {
 }
 
 int32_t TX11TestHost::ResourcesOfClientOf(Window Any) {
+    const std::map<std::string, int32_t> kinds = ResourceKindsOfClientOf(Any);
+    if (kinds.empty()) return -1;
+    int32_t total = 0;
+    for (const auto& [kind, count] : kinds) total += count;
+    return total;
+}
+
+std::map<std::string, int32_t> TX11TestHost::ResourceKindsOfClientOf(Window Any) {
+    std::map<std::string, int32_t> result;
     int count = 0;
     XResClient* clients = nullptr;
-    if (XResQueryClients(FDisplay, &count, &clients) == 0) return -1;
-    int32_t result = -1;
+    if (XResQueryClients(FDisplay, &count, &clients) == 0) return result;
     for (int i = 0; i < count; ++i) {
         if ((Any & ~clients[i].resource_mask) != clients[i].resource_base) continue;
         int types = 0;
         XResType* kinds = nullptr;
         if (XResQueryClientResources(FDisplay, clients[i].resource_base, &types, &kinds) != 0) {
-            result = 0;
-            for (int t = 0; t < types; ++t) result += static_cast<int32_t>(kinds[t].count);
+            for (int t = 0; t < types; ++t) {
+                char* name = XGetAtomName(FDisplay, kinds[t].resource_type);
+                result[name != nullptr ? name : "?"] += static_cast<int32_t>(kinds[t].count);
+                if (name != nullptr) XFree(name);
+            }
             XFree(kinds);
         }
     }
@@ -128,14 +160,19 @@ int32_t TX11TestHost::ClientCount() {
 }
 
 std::vector<TX11TestHost::TMenuEntry> TX11TestHost::OpenMenu() {
-    std::vector<TMenuEntry> entries;
+    std::vector<std::vector<TMenuEntry>> levels = OpenMenus();
+    return levels.empty() ? std::vector<TMenuEntry>{} : std::move(levels.front());
+}
+
+std::vector<std::vector<TX11TestHost::TMenuEntry>> TX11TestHost::OpenMenus() {
+    std::vector<std::vector<TMenuEntry>> levels;
     const Atom property = XInternAtom(FDisplay, "_KANDREL_MENU_ITEMS", False);
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count) == 0) return entries;
-    for (unsigned int c = 0; c < count && entries.empty(); ++c) {
+    if (XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count) == 0) return levels;
+    for (unsigned int c = 0; c < count; ++c) {
         Atom type = 0;
         int format = 0;
         unsigned long items = 0;
@@ -149,6 +186,7 @@ std::vector<TX11TestHost::TMenuEntry> TX11TestHost::OpenMenu() {
         XWindowAttributes attributes{};
         XGetWindowAttributes(FDisplay, children[c], &attributes);
         if (attributes.map_state != IsViewable) continue;
+        std::vector<TMenuEntry>& entries = levels.emplace_back();
         size_t start = 0;
         while (start < listing.size()) {
             const size_t end = listing.find('\n', start);
@@ -164,13 +202,45 @@ std::vector<TX11TestHost::TMenuEntry> TX11TestHost::OpenMenu() {
         }
     }
     if (children != nullptr) XFree(children);
-    return entries;
+    return levels;
+}
+
+bool TX11TestHost::ChooseMenuItem(const TIdle& Idle, const std::string& Caption) {
+    for (int turn = 0; turn < 150; ++turn) {
+        IdleFor(Idle, std::chrono::milliseconds(0), std::chrono::milliseconds(20));
+        const std::vector<std::vector<TMenuEntry>> levels = OpenMenus();
+        if (levels.empty()) continue;
+        for (const TMenuEntry& entry : levels.back())
+            if (entry.Caption == Caption && entry.Enabled) {
+                ClickScreen(entry.ScreenX, entry.ScreenY);
+                return true;
+            }
+    }
+    return false;
+}
+
+bool TX11TestHost::IdleUntilMenusClosed(const TIdle& Idle) {
+    for (int turn = 0; turn < 150; ++turn) {
+        IdleFor(Idle, std::chrono::milliseconds(0), std::chrono::milliseconds(20));
+        if (OpenMenus().empty()) return true;
+    }
+    return false;
 }
 
 void TX11TestHost::PressKey(unsigned long KeySym) {
     const KeyCode code = XKeysymToKeycode(FDisplay, KeySym);
     XTestFakeKeyEvent(FDisplay, code, True, CurrentTime);
     XTestFakeKeyEvent(FDisplay, code, False, CurrentTime);
+    XSync(FDisplay, False);
+}
+
+void TX11TestHost::KeyDown(unsigned long KeySym) {
+    XTestFakeKeyEvent(FDisplay, XKeysymToKeycode(FDisplay, KeySym), True, CurrentTime);
+    XSync(FDisplay, False);
+}
+
+void TX11TestHost::KeyUp(unsigned long KeySym) {
+    XTestFakeKeyEvent(FDisplay, XKeysymToKeycode(FDisplay, KeySym), False, CurrentTime);
     XSync(FDisplay, False);
 }
 

@@ -1,16 +1,20 @@
 #include "ui/cairo/CairoImage.h"
 
-#include <cstring>
 #include <memory>
-#include <span>
+#include <utility>
 
 #include "ui/Bitmap.h"
 #include "ui/PngImage.h"
 #include "ui/cairo/CairoSurface.h"
+#include "ui/cairo/DecodedImages.h"
 
 namespace kandrel::ui::cairo {
 
 namespace {
+
+std::shared_ptr<cairo_surface_t> Empty() {
+    return {cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0), TSurfaceRelease{}};
+}
 
 TSurfacePtr FromBitmap(const TBitmap& Source) {
     TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Source.Width(), Source.Height()));
@@ -30,24 +34,12 @@ TSurfacePtr FromBitmap(const TBitmap& Source) {
     return surface;
 }
 
-struct TReader {
-    std::span<const uint8_t> Bytes;
-    size_t Position = 0;
-};
-
-cairo_status_t ReadBytes(void* Closure, unsigned char* Data, unsigned int Length) {
-    auto* reader = static_cast<TReader*>(Closure);
-    if (reader->Bytes.size() - reader->Position < Length) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(Data, reader->Bytes.data() + reader->Position, Length);
-    reader->Position += Length;
-    return CAIRO_STATUS_SUCCESS;
-}
-
-TSurfacePtr FromPng(const TPngImage& Source) {
-    TReader reader{Source.Bytes()};
-    TSurfacePtr decoded(cairo_image_surface_create_from_png_stream(&ReadBytes, &reader));
-    if (cairo_surface_status(decoded.get()) != CAIRO_STATUS_SUCCESS ||
-        cairo_image_surface_get_width(decoded.get()) != Source.Width() ||
+// The embedded strips are decoded once for the process and shared; other
+// PNG bytes by their own image.
+std::shared_ptr<cairo_surface_t> FromPng(const TPngImage& Source) {
+    std::shared_ptr<cairo_surface_t> decoded = DecodedEmbeddedPng(Source.Bytes());
+    if (!decoded) decoded = DecodePng(Source.Bytes());
+    if (!decoded || cairo_image_surface_get_width(decoded.get()) != Source.Width() ||
         cairo_image_surface_get_height(decoded.get()) != Source.Height())
         throw EBitmapError("PNG image: cairo cannot decode it");
     return decoded;
@@ -57,16 +49,16 @@ TSurfacePtr FromPng(const TPngImage& Source) {
 
 cairo_surface_t* SurfaceOf(const TImage& Image) {
     if (!Image.BackendCache || Image.BackendCacheVersion != Image.ContentVersion()) {
-        TSurfacePtr surface;
+        std::shared_ptr<cairo_surface_t> surface;
         if (Image.Width() <= 0 || Image.Height() <= 0)
-            surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0));
+            surface = Empty();
         else if (const TBitmap* bitmap = Image.AsBitmap())
-            surface = FromBitmap(*bitmap);
+            surface = std::shared_ptr<cairo_surface_t>(FromBitmap(*bitmap).release(), TSurfaceRelease{});
         else if (const TPngImage* png = Image.AsPng())
             surface = FromPng(*png);
         else
-            surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0));
-        Image.BackendCache = std::shared_ptr<cairo_surface_t>(surface.release(), TSurfaceRelease{});
+            surface = Empty();
+        Image.BackendCache = std::move(surface);
         Image.BackendCacheVersion = Image.ContentVersion();
     }
     return std::static_pointer_cast<cairo_surface_t>(Image.BackendCache).get();

@@ -19,6 +19,7 @@
 
 #include "common/ModalLoops.h"
 #include "ui/cairo/CairoTextPlatform.h"
+#include "ui/cairo/DecodedImages.h"
 #include "ui/x11/X11Errors.h"
 #include "vst2/HostNotices.h"
 
@@ -52,12 +53,24 @@ struct TTimer {
 std::mutex gUseLock;
 TEditorThread* gThread = nullptr;  // under gUseLock
 int32_t gUsers = 0;                // under gUseLock
+std::atomic<bool> gWarmUpStarted{false};
+
+// The first paint's work that needs no window, done once per process beside
+// the first open (on another core while the editor thread lays out its first
+// window and loads the fonts): the embedded image strips decoded.
+void WarmUp() noexcept {
+    try {
+        cairo::DecodeEmbeddedPngs();
+    } catch (...) {
+    }
+}
 
 }  // namespace
 
 struct TEditorThread::TState {
     std::thread Worker;
     std::thread::id WorkerId;
+    std::thread WarmUp;  // the first thread of the process only
     int WakeFd = -1;
     std::atomic<bool> Stopping{false};
     std::mutex TaskLock;
@@ -167,12 +180,20 @@ TEditorThread::TEditorThread(_XDisplay* Connection) : FDisplay(Connection), FSta
         throw;
     }
     FState->WorkerId = FState->Worker.get_id();
+    if (!gWarmUpStarted.exchange(true)) {
+        try {
+            FState->WarmUp = std::thread(&WarmUp);
+        } catch (...) {
+            // Without it the first paint decodes the strips itself.
+        }
+    }
 }
 
 TEditorThread::~TEditorThread() {
     FState->Stopping.store(true, std::memory_order_release);
     FState->Wake();
     FState->Worker.join();
+    if (FState->WarmUp.joinable()) FState->WarmUp.join();
     RemoveErrorHandler();
     close(FState->WakeFd);
     delete FState;

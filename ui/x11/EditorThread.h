@@ -15,6 +15,10 @@
 // The loop's turn: run handed-over tasks, read the connection's events and
 // hand them to their windows, fire due timers, run the deferred modal actions
 // (common/ModalLoops.h), paint the windows marked dirty, flush.
+//
+// The first start of the process also starts a short warm-up thread that
+// decodes the embedded image strips while the first window is laid out, so
+// that its first paint finds them ready; it is joined when the thread stops.
 #pragma once
 
 #include <cstdint>
