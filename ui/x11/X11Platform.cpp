@@ -20,6 +20,8 @@ using TClock = std::chrono::steady_clock;
 
 // A wait's wake-up: the loop otherwise sleeps until an event arrives.
 constexpr uint32_t kWaitTickMs = 10;
+// The timer of a click waiting to be sent (the waits count up from 1).
+constexpr uint32_t kClickTimer = 0xFFFFFFFFu;
 
 }  // namespace
 
@@ -204,11 +206,45 @@ TPoint TX11Platform::CursorPos() {
 }
 
 void TX11Platform::SendMouseClick(TMouseButton Button) {
+    FPendingButton = Button == TMouseButton::mbRight ? Button3 : Button1;
+    FClickDeadline = TClock::now() + std::chrono::milliseconds(kClickWaitMs);
+    FThread.StartTimer(*this, kClickTimer, kWaitTickMs);
+    SendPendingClick();
+}
+
+void TX11Platform::HandleTimer(uint32_t Id) {
+    if (Id == kClickTimer) SendPendingClick();
+}
+
+void TX11Platform::SendPendingClick() {
+    if (FPendingButton == 0) return;
+    if (ButtonDown(FPendingButton == Button1) && TClock::now() < FClickDeadline) return;
+    FThread.StopTimer(*this, kClickTimer);
+    const unsigned int button = FPendingButton;
+    FPendingButton = 0;
+    if (!PointerOverOurWindow()) return;
     Display* display = FThread.Display();
-    const unsigned int button = Button == TMouseButton::mbRight ? Button3 : Button1;
     XTestFakeButtonEvent(display, button, True, CurrentTime);
     XTestFakeButtonEvent(display, button, False, CurrentTime);
     XFlush(display);
+}
+
+bool TX11Platform::PointerOverOurWindow() {
+    Display* display = FThread.Display();
+    ::Window current = DefaultRootWindow(display);
+    for (int depth = 0; depth < 64; ++depth) {
+        ::Window root = 0;
+        ::Window child = 0;
+        int x = 0;
+        int y = 0;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(display, current, &root, &child, &x, &y, &windowX, &windowY, &mask) || child == None)
+            break;
+        current = child;
+    }
+    return FThread.TargetOf(current) != nullptr;
 }
 
 bool TX11Platform::ButtonDown(bool Left) noexcept {

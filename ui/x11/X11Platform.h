@@ -19,12 +19,18 @@
 //   Windows; off is 0, and switching it back on restores the volume that was
 //   there when it went off (else the server's default).
 // - Pause turns the thread's loop (events, timers and paints go on).
-// - The pointer: XQueryPointer; synthesised clicks: XTest's fake button
-//   events, which the server treats as the user's.
+// - The pointer: XQueryPointer. Synthesised clicks: XTest's fake button
+//   events, which the server treats as the user's. A click is replayed (the
+//   preset browser's click outside it) only where X held the user's own
+//   click back: over a window of ours (the editor, which ignored it while
+//   the dialog ran); another program's window has had the click already.
+//   It is sent once the user has let go of the button (at most
+//   kClickWaitMs later), so the replay is a whole click of its own.
 //
 // Editor thread only.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -37,6 +43,7 @@ namespace kandrel::ui::x11 {
 class TX11Platform final : public IPlatform, public IEventTarget, public kandrel::IThreadUserInterface {
 public:
     static constexpr uint32_t kClipboardWaitMs = 500;
+    static constexpr uint32_t kClickWaitMs = 2000;
 
     // Throws std::runtime_error when its window cannot be made.
     explicit TX11Platform(TEditorThread& Thread);
@@ -58,7 +65,7 @@ public:
 
     // --- IEventTarget (the clipboard's window)
     void HandleEvent(_XEvent& Event) override;
-    void HandleTimer(uint32_t) override {}
+    void HandleTimer(uint32_t Id) override;
     void PaintPending() override {}
     std::recursive_mutex* ModuleLock() const override { return nullptr; }
 
@@ -71,6 +78,9 @@ private:
     // Turns the loop until Done() or Milliseconds have passed.
     void Wait(uint32_t Milliseconds, const std::function<bool()>& Done);
     void AnswerRequest(const _XEvent& Event);
+    // The click waiting to be sent, once its button is up.
+    void SendPendingClick();
+    bool PointerOverOurWindow();
 
     TEditorThread& FThread;
     unsigned long FWindow = 0;
@@ -84,7 +94,9 @@ private:
     uint32_t FTimerId = 0;
     bool FAnswered = false;
     std::string FAnswer;
-    int FBellPercent = -1;  // the volume before the beep went off (-1: the default)
+    int FBellPercent = -1;
+    unsigned int FPendingButton = 0;  // 0: none
+    std::chrono::steady_clock::time_point FClickDeadline;  // the volume before the beep went off (-1: the default)
 };
 
 // Installs a TX11Platform for this object's lifetime (the editor thread's
