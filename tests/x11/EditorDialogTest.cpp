@@ -27,6 +27,7 @@
 #include "tests/x11/X11TestHost.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 namespace kandrel::test {
 namespace {
@@ -141,6 +142,26 @@ protected:
         return {D.X + kListLeft + 20, D.Y + kListTop + Index * kItemHeight + kItemHeight / 2};
     }
 
+    // What a window manager sends when the user closes a window from its frame.
+    void CloseAsTheWindowManager(const TDialog& D) {
+        Display* display = Host.Connection();
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = D.Id;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, D.Id, False, NoEventMask, &event);
+        XSync(display, False);
+    }
+    Window Focus() {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(Host.Connection(), &focus, &revert);
+        return focus;
+    }
+
     void ChooseFromMenu(TPlace Button, const std::string& Caption, unsigned int MouseButton = 1) {
         Host.Click(Button.x, Button.y, MouseButton);
         std::vector<TX11TestHost::TMenuEntry> entries;
@@ -228,12 +249,17 @@ TEST_F(LinuxEditorDialogs, DeletingInTheBrowserAsksAndOnlyYesDeletes) {
     Host.Click(kPresetsButton.x, kPresetsButton.y);
     const TDialog browser = WaitForDialog("");
     const TPlace second = BrowserItem(browser, 1);
-    for (const int32_t answer : {1, 0}) {  // No keeps the file, then Yes deletes it
+    // The window manager's close and No keep the file, then Yes deletes it.
+    for (const int32_t answer : {-1, 1, 0}) {
+        SCOPED_TRACE(answer);
         ChooseFromMenu(second, "Delete", Button3);
         const TDialog question = WaitForDialog("Delete Preset");
-        ClickBoxButton(question, answer, 2);
+        if (answer < 0)
+            CloseAsTheWindowManager(question);
+        else
+            ClickBoxButton(question, answer, 2);
         EXPECT_TRUE(IdleUntil([&] { return !Dialog("Delete Preset"); }));
-        EXPECT_EQ(std::filesystem::exists(PresetFile("My Song")), answer == 1);
+        EXPECT_EQ(std::filesystem::exists(PresetFile("My Song")), answer != 0);
     }
     ASSERT_TRUE(Dialog("").has_value()) << "the browser stays open";
     // The selection moved to the item left: OK loads it.
@@ -287,30 +313,50 @@ TEST_F(LinuxEditorDialogs, MidiSetCCAssignsTheNumberOfItsDialogToTheClickedDial)
     EXPECT_LT(Longest, 20ms);
 }
 
-TEST_F(LinuxEditorDialogs, AMessageBoxShowsItsTitleAndEndsWithItsButton) {
+TEST_F(LinuxEditorDialogs, AMessageBoxIsADialogOfTheHostsWindowWithTheFocusAndEndsWithItsButton) {
+    XSetInputFocus(Host.Connection(), Host.Frame(), RevertToParent, CurrentTime);
+    XSync(Host.Connection(), False);
     ChooseFromMenu(kMenuButton, "About");
     const TDialog box = WaitForDialog("About");
+    Window owner = 0;
+    ASSERT_TRUE(XGetTransientForHint(Host.Connection(), box.Id, &owner));
+    EXPECT_EQ(owner, Host.Frame()) << "it belongs to the host's window holding the editor";
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(Host.Connection(), box.Id, &hints, &supplied));
+    EXPECT_EQ(hints.min_width, box.Width) << "a fixed size";
+    EXPECT_EQ(hints.max_width, box.Width);
+    EXPECT_EQ(hints.max_height, box.Height);
+    EXPECT_EQ(Focus(), box.Id) << "the keys go to the box";
     EXPECT_GT(box.Height, 4 * 12) << "the text's lines and the button";
     // Centred on the editor (its window at 0, 0).
     EXPECT_NEAR(box.X + box.Width / 2, kEditorWidth / 2, 1);
     EXPECT_NEAR(box.Y + box.Height / 2, kEditorHeight / 2, 1);
     // The editor ignores the pointer while the box runs over it.
-    const float filter = Plugin->GetParameter(kFilterType);
-    Host.Click(kFilterByVelocityLeftEnd.x, kFilterByVelocityLeftEnd.y);
+    ASSERT_EQ(Plugin->GetParameter(kFilterType), 1.0f) << "the velocity filter";
+    Host.Click(kFilterByNote.x, kFilterByNote.y);
     Settle();
-    EXPECT_EQ(Plugin->GetParameter(kFilterType), filter) << "the click on the editor did nothing";
+    EXPECT_EQ(Plugin->GetParameter(kFilterType), 1.0f) << "the click on the editor's note filter did nothing";
     ASSERT_TRUE(Dialog("About").has_value());
     ClickBoxButton(box, 0, 1);
     EXPECT_TRUE(IdleUntilNoDialog());
+    EXPECT_EQ(Focus(), Host.Frame()) << "the focus is back where it was";
     Host.Click(kFilterByNote.x, kFilterByNote.y);
-    Host.Click(kFilterByVelocityLeftEnd.x, kFilterByVelocityLeftEnd.y);
-    EXPECT_TRUE(IdleUntil([&] { return Plugin->GetParameter(kFilterType) == 1.0f; })) << "and takes clicks again";
+    EXPECT_TRUE(IdleUntil([&] { return Plugin->GetParameter(kFilterType) == 0.0f; })) << "and takes clicks again";
 }
 
 // The host closes the editor while a dialog runs: the dialog ends as a
 // cancel, no window of the editor is left and the module goes on.
 TEST_F(LinuxEditorDialogs, ClosingTheEditorInsideADialogEndsItAndLeavesNoWindow) {
     WritePreset("My Song");
+    // A second editor, below the first, keeps the editor thread running
+    // through every close: only the dialog's own ending can take it away.
+    TX11TestHost otherHost;
+    XMoveWindow(otherHost.Connection(), otherHost.Frame(), 0, 400);
+    XSync(otherHost.Connection(), False);
+    host::THostedPlugin other(KandrelLibrary());
+    ASSERT_EQ(other.Dispatch(vst2::effEditOpen, 0, 0, otherHost.ParentArgument()), 1);
+
     const std::function<void()> journeys[] = {
         [&] {
             ChooseFromMenu(kMenuButton, "Save Preset");
@@ -350,6 +396,8 @@ TEST_F(LinuxEditorDialogs, ClosingTheEditorInsideADialogEndsItAndLeavesNoWindow)
     EXPECT_TRUE(Dialogs().empty());
     EXPECT_EQ(Host.HostErrors(), 0);
     EXPECT_LT(Longest, 20ms);
+    EXPECT_EQ(otherHost.Children().size(), 1u) << "the other editor is still open";
+    other.Dispatch(vst2::effEditClose);
 }
 
 }  // namespace
