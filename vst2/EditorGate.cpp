@@ -58,4 +58,8 @@ void TEditorGate::NoteLearned(int32_t Note) {
     Enter([Note](IModuleEditor& Editor) { Editor.NoteLearned(Note); });
 }
 
+bool TEditorGate::HostKey(bool Down, int32_t Character, intptr_t VirtualKey, float Modifiers) {
+    return FEditor != nullptr && FEditor->HostKey(Down, Character, VirtualKey, Modifiers);
+}
+
 }  // namespace vst2

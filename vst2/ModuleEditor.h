@@ -21,6 +21,11 @@ public:
     virtual void ShowInfo(std::string_view Text) = 0;
     // Processing thread: a note arrived in note-learn mode; handed over like ShowInfo.
     virtual void NoteLearned(int32_t Note) = 0;
+    // User-interface thread: a key the host forwarded (effEditKeyDown/Up,
+    // HostKeys.h) for the editor's focused edit box or button; true when used.
+    virtual bool HostKey(bool /*Down*/, int32_t /*Character*/, intptr_t /*VirtualKey*/, float /*Modifiers*/) {
+        return false;
+    }
     // User-interface thread: the window's size in pixels.
     virtual void GetSize(int16_t& Width, int16_t& Height) = 0;
 };

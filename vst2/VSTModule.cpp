@@ -54,7 +54,8 @@ TVSTModule* ModuleOf(AEffect* e) noexcept { return TVSTModule::FromEffect(e); }
 // The editor's requests wait for the editor's thread (where there is one),
 // which takes the module's lock itself: holding it here would deadlock.
 bool HandsOverToEditorThread(int32_t Opcode) noexcept {
-    return Opcode == effEditOpen || Opcode == effEditClose || Opcode == effEditIdle || Opcode == effEditGetRect;
+    return Opcode == effEditOpen || Opcode == effEditClose || Opcode == effEditIdle || Opcode == effEditGetRect ||
+           Opcode == effEditKeyDown || Opcode == effEditKeyUp;
 }
 
 intptr_t DispatcherThunk(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
@@ -382,6 +383,10 @@ intptr_t TVSTModule::Dispatch(int32_t Opcode, int32_t Index, intptr_t Value, voi
             FEditorGate.Idle();
             if (FEditorNeedUpdate.exchange(false, std::memory_order_relaxed)) VSTModuleEditIdle();
             return 0;
+        case effEditKeyDown:
+        case effEditKeyUp:
+            // Used by an editor whose window system may not hand it the keys (Linux).
+            return FEditorGate.HostKey(Opcode == effEditKeyDown, Index, Value, Opt) ? 1 : 0;
         case effGetChunk:
             return GetChunk(Index == 0, static_cast<void**>(Ptr));
         case effSetChunk:

@@ -101,6 +101,8 @@ enum EffectOpcode : int32_t {
     effGetParameterProperties = 56,
     effKeysRequired = 57,
     effGetVstVersion = 58,
+    effEditKeyDown = 59,
+    effEditKeyUp = 60,
 };
 
 // Requests of the plug-in to the host.

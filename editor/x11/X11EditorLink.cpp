@@ -8,6 +8,7 @@
 #include "common/ModalLoops.h"
 #include "editor/Editor.h"
 #include "ui/cairo/EmbeddedResources.h"
+#include "ui/drawn/HostKeys.h"
 
 namespace kandrel::editor {
 
@@ -113,6 +114,16 @@ TX11EditorLink::~TX11EditorLink() {
         gone->Signal();
     }
     gone->Wait();
+}
+
+bool TX11EditorLink::HostKey(bool Down, int32_t Character, intptr_t VirtualKey, float Modifiers) {
+    const ui::drawn::THostKey key = ui::drawn::HostKeyOf(Character, VirtualKey, Modifiers);
+    if (key.VirtualKey == 0 && key.Character == 0) return false;
+    bool used = false;
+    FUse.Thread().Run(&FLock, [&] {
+        used = ui::x11::TX11WindowBackend::HostKey(&FLock, Down, key.VirtualKey, key.Shift, key.Character);
+    });
+    return used;
 }
 
 void TX11EditorLink::UpdateControls() {

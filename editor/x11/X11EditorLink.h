@@ -46,6 +46,9 @@ public:
     void ShowInfo(std::string_view Text) override;
     void NoteLearned(int32_t Note) override;
     void GetSize(int16_t& Width, int16_t& Height) override;
+    // Host's thread: hands the key to the editor thread's focused control and
+    // waits for the answer (a short hand-off, as opening does).
+    bool HostKey(bool Down, int32_t Character, intptr_t VirtualKey, float Modifiers) override;
 
     // Editor thread: what tests look into.
     TfrmVSTEditorBase* Form() const { return FForm.get(); }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "ui/Keys.h"
 #include "ui/cairo/CairoCanvas.h"
 #include "ui/cairo/PangoText.h"
 #include "ui/x11/X11PopupMenu.h"
@@ -26,7 +27,13 @@ constexpr int32_t kDoubleClickHalfBox = 2;
 constexpr int kMostPaintRects = 8;
 
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+                            PointerMotionMask | EnterWindowMask | LeaveWindowMask | KeyPressMask |
+                            KeyReleaseMask | FocusChangeMask;
+
+// The window whose edit box took the focus last: where a host's forwarded keys go.
+TX11WindowBackend* GKeyTarget = nullptr;
+
+::Window TopLevelOf(Display* Connection, ::Window Window);
 
 TShiftState ShiftOf(unsigned int State) {
     TShiftState shift = 0;
@@ -81,7 +88,11 @@ TX11WindowBackend::TX11WindowBackend(TEditorThread& Thread, TWindow& Window, uns
         throw std::runtime_error("the editor window could not be created");
     }
     FThread.AddWindow(FXWindow, *this);
+    FTopLevel = Parent == RootWindow(display, screen);
     try {
+        FControls = std::make_unique<drawn::TDrawnControls>(static_cast<drawn::IDrawnControlsHost&>(*this), &Window);
+        FControls->DialogKeys = FTopLevel;
+        FKeyboard = std::make_unique<TX11Keyboard>(display, FXWindow);
         XGCValues values{};
         values.graphics_exposures = False;
         FGc = XCreateGC(display, FXWindow, GCGraphicsExposures, &values);
@@ -100,6 +111,10 @@ TX11WindowBackend::~TX11WindowBackend() { Close(); }
 void TX11WindowBackend::Close() noexcept {
     if (FWindow != nullptr && FWindow->Backend() == this) FWindow->SetBackend(nullptr);
     FWindow = nullptr;
+    // The peers went with the window; the keyboard goes before the X window.
+    if (GKeyTarget == this) GKeyTarget = nullptr;
+    FControls.reset();
+    FKeyboard.reset();
     FThread.RemoveTarget(*this);
     Display* display = FThread.Display();
     if (FSurface != nullptr) cairo_surface_destroy(FSurface);
@@ -169,6 +184,7 @@ void TX11WindowBackend::PaintPending() {
         for (const TRect& area : areas) {
             cairo::TCairoCanvas canvas(context, area);
             FWindow->HandlePaint(canvas);
+            FControls->Paint(canvas);
         }
         cairo_destroy(context);
         cairo_surface_flush(FSurface);
@@ -207,6 +223,18 @@ void TX11WindowBackend::HandleEvent(XEvent& Event) {
             if (size.Width != FWindow->Width() || size.Height != FWindow->Height()) FWindow->HandleResize(size);
             break;
         }
+        case MapNotify:
+            // An edit box focused before the window could take the keyboard.
+            if (FControls->EditFocused() && !FHasXFocus) TakeKeyboard();
+            break;
+        case KeyPress:
+        case KeyRelease:
+            OnKey(Event);
+            break;
+        case FocusIn:
+        case FocusOut:
+            OnFocus(Event);
+            break;
         case ButtonPress:
             OnButtonPress(Event);
             break;
@@ -223,7 +251,9 @@ void TX11WindowBackend::HandleEvent(XEvent& Event) {
                 if (next.type != MotionNotify || next.xmotion.window != FXWindow) break;
                 XNextEvent(display, &Event);
             }
-            FWindow->HandleMouseMove(ShiftOf(Event.xmotion.state), {Event.xmotion.x, Event.xmotion.y});
+            const TShiftState shift = ShiftOf(Event.xmotion.state);
+            const TPoint point{Event.xmotion.x, Event.xmotion.y};
+            if (!FControls->MouseMove(shift, point)) FWindow->HandleMouseMove(shift, point);
             break;
         }
         case LeaveNotify: {
@@ -263,6 +293,11 @@ void TX11WindowBackend::OnButtonPress(const XEvent& Event) {
     FLastPressPoint = point;
     TShiftState shift = ShiftOf(press.state) | ButtonShift(button);
     if (isDouble) shift |= ssDouble;
+    if (FControls->MouseDown(button, shift, point)) {
+        // A click into the box that kept its focus while the host had the keyboard.
+        if (FControls->EditFocused() && !FHasXFocus) TakeKeyboard();
+        return;
+    }
     FWindow->HandleMouseDown(button, shift, point);
 }
 
@@ -270,7 +305,110 @@ void TX11WindowBackend::OnButtonRelease(const XEvent& Event) {
     const XButtonEvent& release = Event.xbutton;
     TMouseButton button;
     if (!MouseButtonOf(release.button, button)) return;
-    FWindow->HandleMouseUp(button, ShiftOf(release.state) & ~ButtonShift(button), {release.x, release.y});
+    const TShiftState shift = ShiftOf(release.state) & ~ButtonShift(button);
+    if (FControls->MouseUp(button, shift, {release.x, release.y})) return;
+    FWindow->HandleMouseUp(button, shift, {release.x, release.y});
+}
+
+void TX11WindowBackend::OnKey(XEvent& Event) {
+    if (FKeyboard->Filter(Event)) return;  // the input method is composing
+    if (Event.type == KeyRelease) {
+        // A held key repeats as a release and a press at the same time: one more press.
+        Display* display = FThread.Display();
+        if (XEventsQueued(display, QueuedAfterReading) > 0) {
+            XEvent next;
+            XPeekEvent(display, &next);
+            if (next.type == KeyPress && next.xkey.window == Event.xkey.window &&
+                next.xkey.keycode == Event.xkey.keycode && next.xkey.time == Event.xkey.time)
+                return;
+        }
+        const TX11Key key = FKeyboard->Translate(Event);
+        if (key.VirtualKey != 0) FControls->KeyUp(key.VirtualKey, key.Shift);
+        return;
+    }
+    const TX11Key key = FKeyboard->Translate(Event);
+    const bool used = key.VirtualKey != 0 && FControls->KeyDown(key.VirtualKey, key.Shift);
+    if (!used && !key.Text.empty() && FWindow != nullptr) FControls->TypeText(key.Text);
+}
+
+void TX11WindowBackend::OnFocus(const XEvent& Event) {
+    const XFocusChangeEvent& change = Event.xfocus;
+    // A menu's keyboard grab is not a change of focus; nor are the pointer's notes.
+    if (change.mode == NotifyGrab || change.mode == NotifyUngrab) return;
+    if (change.detail == NotifyPointer || change.detail == NotifyInferior) return;
+    const bool in = Event.type == FocusIn;
+    FHasXFocus = in;
+    FKeyboard->FocusChanged(in);
+    if (in) {
+        FControls->WindowFocusGained();
+        return;
+    }
+    // A host that takes the keyboard back into its own window and forwards the
+    // keys (effEditKeyDown) leaves the box its focus; focus going anywhere else
+    // ends the box's, as a click elsewhere does on Windows.
+    if (!FTopLevel && !FGone) {
+        Display* display = FThread.Display();
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        if (focus != None && focus != PointerRoot && TopLevelOf(display, focus) == TopLevelOf(display, FXWindow))
+            return;
+    }
+    FControls->WindowFocusLost();
+}
+
+void TX11WindowBackend::TakeKeyboard() {
+    if (FGone) return;
+    Display* display = FThread.Display();
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, FXWindow, &attributes) == 0 || attributes.map_state != IsViewable)
+        return;  // once it is mapped (MapNotify)
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus != FXWindow) FFocusBefore = focus;
+    XSetInputFocus(display, FXWindow, RevertToParent, CurrentTime);
+    FHasXFocus = true;
+}
+
+void TX11WindowBackend::SetFocus() {
+    if (FControls) FControls->ClearFocus();
+}
+
+void TX11WindowBackend::EditFocusChanged(bool EditFocused) {
+    if (EditFocused) {
+        GKeyTarget = this;
+        if (!FHasXFocus) TakeKeyboard();
+        return;
+    }
+    // A dialog keeps the keyboard for its buttons; the editor gives it back to the host.
+    if (FTopLevel || !FHasXFocus || FGone) return;
+    Display* display = FThread.Display();
+    const ::Window back = FFocusBefore;
+    FFocusBefore = 0;
+    FHasXFocus = false;
+    if (back == PointerRoot) XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    else if (back != None) XSetInputFocus(display, back, RevertToParent, CurrentTime);
+}
+
+bool TX11WindowBackend::HostKey(std::recursive_mutex* ModuleLock, bool Down, uint16_t VirtualKey, TShiftState Shift,
+                                char32_t Character) {
+    TX11WindowBackend* target = GKeyTarget;
+    if (target == nullptr || target->FModuleLock != ModuleLock || target->FWindow == nullptr || target->FGone)
+        return false;
+    // A box takes every key; a focused button only the keys buttons and dialogs use.
+    const bool buttonKey = VirtualKey == vkSpace || VirtualKey == vkReturn || VirtualKey == vkEscape ||
+                           VirtualKey == vkTab;
+    if (!target->FControls->EditFocused() && !(target->FControls->HasFocus() && buttonKey)) return false;
+    if (target->FHasXFocus) return true;  // the same key reaches the window through X
+    drawn::TDrawnControls& controls = *target->FControls;
+    if (!Down) {
+        if (VirtualKey != 0) controls.KeyUp(VirtualKey, Shift);
+        return true;
+    }
+    const bool used = VirtualKey != 0 && controls.KeyDown(VirtualKey, Shift);
+    if (!used && Character != 0) controls.Char(Character);
+    return true;
 }
 
 void TX11WindowBackend::HandleTimer(uint32_t Id) {

@@ -9,6 +9,14 @@
 // enter/leave, the capture (X's own grab while a button is held), timers
 // (the editor thread's) and size.
 //
+// Edit boxes and push buttons are drawn by the backend (ui/drawn): the
+// window's NativeControls() is a TDrawnControls painted after the window,
+// taking the mouse presses on its peers and the window's keys (X11Keyboard.h).
+// A top-level window (made on the root) routes Tab, Enter and Escape as a
+// dialog does. The X keyboard focus is taken only while an edit box has the
+// focus (never on hover); a child of a host's window gives it back to where
+// it was when no edit box has it any more.
+//
 // A host may destroy its window, and with it ours, before it closes the
 // editor: the backend then notices its window's DestroyNotify and never uses
 // its id again; requests already on their way fail into our own error handler.
@@ -23,7 +31,9 @@
 
 #include "ui/Window.h"
 #include "ui/WindowBackend.h"
+#include "ui/drawn/DrawnControls.h"
 #include "ui/x11/EditorThread.h"
+#include "ui/x11/X11Keyboard.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo_region cairo_region_t;
@@ -36,9 +46,9 @@ struct TX11WindowOptions {
     bool MapAtOnce = true;
 };
 
-class TX11WindowBackend final : public IWindowBackend, public IEventTarget {
+class TX11WindowBackend final : public IWindowBackend, public IEventTarget, private drawn::IDrawnControlsHost {
 public:
-    // Creates a child of Parent at 0, 0 with Window's size, maps it (unless
+    // Creates a child of Parent (the root window: a top-level window) at 0, 0 with Window's size, maps it (unless
     // Options say otherwise) and attaches itself to Window; ModuleLock is the
     // lock its events run under. Throws std::runtime_error when the window
     // cannot be made (a parent that does not exist).
@@ -68,7 +78,8 @@ public:
     void InvalidateRect(const TRect& Rect) override;
     void SetCapture() override {}
     void ReleaseCapture() override {}
-    void SetFocus() override {}
+    // The window itself takes the focus from its edit boxes and buttons.
+    void SetFocus() override;
     // The host's top-level window holding ours is the active one: the window
     // manager's _NET_ACTIVE_WINDOW, else the X input focus lying inside it.
     bool IsTopLevelActive() const override;
@@ -81,6 +92,25 @@ public:
     void SetClientSize(TSize Size) override;
     TSize MeasureText(const std::string& Text, const TFont& Font) override;
     void* NativeHandle() const override { return reinterpret_cast<void*>(FXWindow); }
+    INativeControlFactory* NativeControls() override { return FControls.get(); }
+
+    // The drawn edit boxes and buttons of the window (tests, dialogs).
+    drawn::TDrawnControls& DrawnControls() { return *FControls; }
+    bool TopLevel() const { return FTopLevel; }
+    // The window holds the X keyboard focus now.
+    bool HoldsKeyboard() const { return FHasXFocus; }
+
+    // A key a host forwarded (effEditKeyDown/Up): goes to the window whose edit
+    // box took the focus last while a box there has the focus (a focused
+    // button: only Space, Enter, Escape and Tab), unless that window holds the
+    // X keyboard focus (the key then came through X already and is not typed
+    // twice). Down: its virtual key, then Character when it types one. Answers
+    // whether a window of ours used it (also when it came through X). A child
+    // window's box keeps its focus when the host takes the keyboard back into
+    // its own top-level window (such hosts forward the keys).
+    // Only a window running under ModuleLock (the forwarding module's) takes it.
+    static bool HostKey(std::recursive_mutex* ModuleLock, bool Down, uint16_t VirtualKey, TShiftState Shift,
+                        char32_t Character);
 
     // --- IEventTarget
     void HandleEvent(_XEvent& Event) override;
@@ -97,6 +127,14 @@ private:
     void EnsureBuffer();
     void OnButtonPress(const _XEvent& Event);
     void OnButtonRelease(const _XEvent& Event);
+    void OnKey(_XEvent& Event);
+    void OnFocus(const _XEvent& Event);
+    void TakeKeyboard();
+
+    // --- IDrawnControlsHost
+    void InvalidatePeers(const TRect& Rect) override { InvalidateRect(Rect); }
+    TSize MeasurePeerText(const std::string& Text, const TFont& Font) override { return MeasureText(Text, Font); }
+    void EditFocusChanged(bool EditFocused) override;
 
     TEditorThread& FThread;
     TWindow* FWindow;  // null once detached
@@ -118,6 +156,12 @@ private:
     unsigned long FLastPressTime = 0;
     TPoint FLastPressPoint;
     bool FLastWasDouble = false;
+    bool FTopLevel = false;
+    std::unique_ptr<drawn::TDrawnControls> FControls;
+    std::unique_ptr<TX11Keyboard> FKeyboard;
+    bool FHasXFocus = false;
+    // Where the X focus was when an edit box took it (a host's window), to give it back.
+    unsigned long FFocusBefore = 0;
 };
 
 }  // namespace kandrel::ui::x11
