@@ -28,6 +28,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace kandrel::test {
 namespace {
@@ -160,6 +162,35 @@ protected:
         int revert = 0;
         XGetInputFocus(Host.Connection(), &focus, &revert);
         return focus;
+    }
+
+    // Real key presses: Text's characters (letters, digits, space), then KeySym presses.
+    void Key(unsigned long KeySym, bool Shift = false, bool Control = false) {
+        Display* display = Host.Connection();
+        const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+        const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+        if (Shift) XTestFakeKeyEvent(display, shift, True, CurrentTime);
+        if (Control) XTestFakeKeyEvent(display, control, True, CurrentTime);
+        Host.PressKey(KeySym);
+        if (Control) XTestFakeKeyEvent(display, control, False, CurrentTime);
+        if (Shift) XTestFakeKeyEvent(display, shift, False, CurrentTime);
+        XSync(display, False);
+    }
+    void Type(const std::string& Text) {
+        for (const char c : Text) {
+            if (c == ' ')
+                Key(XK_space);
+            else if (c >= 'A' && c <= 'Z')
+                Key(XK_a + (c - 'A'), true);
+            else
+                Key(static_cast<unsigned long>(c));  // lower-case letters and digits are their own key symbols
+        }
+        Settle();
+    }
+    // Empties the focused box whatever it held (Ctrl+A, Backspace).
+    void ClearBox() {
+        Key(XK_a, false, true);
+        Key(XK_BackSpace);
     }
 
     void ChooseFromMenu(TPlace Button, const std::string& Caption, unsigned int MouseButton = 1) {
@@ -301,15 +332,110 @@ TEST_F(LinuxEditorDialogs, AClickOutsideTheBrowserCancelsItAndActsOnTheEditorBel
 }
 
 TEST_F(LinuxEditorDialogs, MidiSetCCAssignsTheNumberOfItsDialogToTheClickedDial) {
+    // Per round: what is done in the dialog, the controller that then drives the dial.
+    struct TRound {
+        const char* What;
+        std::function<void(const TDialog&)> Act;
+        uint8_t Controller;
+    };
+    const TRound rounds[] = {
+        {"OK takes the number offered", [&](const TDialog& D) { ClickInputOK(D); }, 1},
+        {"a typed number and Enter",
+         [&](const TDialog&) {
+             ClearBox();
+             Type("74");
+             Key(XK_Return);
+         },
+         74},
+        {"Escape changes nothing",
+         [&](const TDialog&) {
+             ClearBox();
+             Type("20");
+             Key(XK_Escape);
+         },
+         74},
+    };
+    for (const TRound& round : rounds) {
+        SCOPED_TRACE(round.What);
+        ChooseFromMenu(kMenuButton, "MIDI Set CC");
+        Settle();
+        Host.Click(kBand1ScaleDial.x, kBand1ScaleDial.y);
+        const TDialog dialog = WaitForDialog("MIDI Set CC: Band1 Velocity Scale");
+        round.Act(dialog);
+        ASSERT_TRUE(IdleUntilNoDialog());
+        for (const uint8_t value : {uint8_t{0}, uint8_t{127}}) {
+            Plugin->ProcessEvents({{0, {0xB0, round.Controller, value}, 3}});
+            Plugin->Process(64);
+            EXPECT_EQ(Plugin->GetParameter(kBand1VelocityScale), value / 127.0f)
+                << "controller " << int{round.Controller} << " drives the dial's parameter";
+        }
+    }
+    EXPECT_LT(Longest, 20ms);
+}
+
+TEST_F(LinuxEditorDialogs, SavePresetWithATypedNameWritesExactlyTheHostsChunk) {
+    SetState(kSongState);
+    ChooseFromMenu(kMenuButton, "Save Preset");
+    WaitForDialog("Save Preset");
+    Type("My Song");
+    Key(XK_Return);
+    ASSERT_TRUE(IdleUntilNoDialog());
+    ASSERT_TRUE(std::filesystem::exists(PresetFile("My Song")));
+    EXPECT_EQ(FileBytes("My Song"), Chunk());
+    EXPECT_LT(Longest, 20ms);
+}
+
+// The clipboard between the host (another program) and the number dialog's box.
+TEST_F(LinuxEditorDialogs, TheDialogsBoxCopiesToAndPastesFromOtherPrograms) {
+    Display* display = Host.Connection();
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     ChooseFromMenu(kMenuButton, "MIDI Set CC");
     Settle();
     Host.Click(kBand1ScaleDial.x, kBand1ScaleDial.y);
-    const TDialog dialog = WaitForDialog("MIDI Set CC: Band1 Velocity Scale");
-    ClickInputOK(dialog);  // the number offered for a dial without a controller: 1
+    WaitForDialog("MIDI Set CC: Band1 Velocity Scale");
+    Key(XK_a, false, true);
+    Key(XK_c, false, true);  // the offered "1"
+    Settle();
+    // The host reads it.
+    XConvertSelection(display, clipboard, utf8, utf8, Host.Frame(), CurrentTime);
+    XSync(display, False);
+    std::string copied = "<no answer>";
+    IdleUntil([&] {
+        XEvent event;
+        if (!XCheckTypedWindowEvent(display, Host.Frame(), SelectionNotify, &event)) return false;
+        copied = Property(Host.Frame(), utf8);
+        return true;
+    });
+    EXPECT_EQ(copied, "1");
+
+    // The host copies "74"; Ctrl+V in the box asks it, and it answers while it idles.
+    XSetSelectionOwner(display, clipboard, Host.Frame(), CurrentTime);
+    XSync(display, False);
+    Key(XK_a, false, true);
+    Key(XK_v, false, true);
+    int answered = 0;
+    IdleUntil([&] {
+        XEvent event;
+        while (XCheckTypedWindowEvent(display, Host.Frame(), SelectionRequest, &event)) {
+            const XSelectionRequestEvent& request = event.xselectionrequest;
+            XChangeProperty(display, request.requestor, request.property, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>("74"), 2);
+            XEvent reply{};
+            reply.xselection = {SelectionNotify, 0, True, display, request.requestor, request.selection,
+                                request.target, request.property, request.time};
+            XSendEvent(display, request.requestor, False, NoEventMask, &reply);
+            XSync(display, False);
+            ++answered;
+        }
+        return answered > 0;
+    });
+    Settle();
+    Key(XK_Return);
     ASSERT_TRUE(IdleUntilNoDialog());
-    Plugin->ProcessEvents({{0, {0xB0, 1, 127}, 3}});
+    Plugin->ProcessEvents({{0, {0xB0, 74, 127}, 3}});
     Plugin->Process(64);
-    EXPECT_EQ(Plugin->GetParameter(kBand1VelocityScale), 1.0f) << "controller 1 now drives the dial's parameter";
+    EXPECT_EQ(Plugin->GetParameter(kBand1VelocityScale), 1.0f) << "the pasted 74 was taken";
     EXPECT_LT(Longest, 20ms);
 }
 

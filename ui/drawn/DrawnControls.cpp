@@ -99,6 +99,14 @@ void TDrawnControls::ClearFocus() noexcept {
     }
 }
 
+void TDrawnControls::FocusFirst() noexcept {
+    try {
+        if (FFocused == nullptr) FocusNext(false);
+    } catch (...) {
+        Report();
+    }
+}
+
 void TDrawnControls::WindowFocusLost() noexcept {
     try {
         TDrawnPeer* focused = FFocused;

@@ -88,6 +88,9 @@ public:
     void WindowFocusLost() noexcept;
     void WindowFocusGained() noexcept;
     void ClearFocus() noexcept;
+    // A dialog showing: the first control in tab order that can take the
+    // focus takes it, unless one has it already.
+    void FocusFirst() noexcept;
 
     // --- state
     // A peer holds the focus (an edit box: EditFocused).

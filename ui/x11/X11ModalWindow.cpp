@@ -201,6 +201,8 @@ int32_t TX11ModalWindow::RunModal() {
     if (ownerWasEnabled) FOwnerBackend->SetInputEnabled(false);
     FRunning = true;
     if (!FBackend->WindowGone()) {
+        // As a dialog shows on Windows: its first control takes the focus.
+        FBackend->DrawnControls().FocusFirst();
         XMapRaised(display, FBackend->XWindow());
         XFlush(display);
     }

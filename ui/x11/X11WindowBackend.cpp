@@ -151,6 +151,11 @@ void TX11WindowBackend::EnsureBuffer() {
     AddRect(FRender, TRect::FromBounds(0, 0, size.Width, size.Height));
 }
 
+void TX11WindowBackend::SetInputEnabled(bool Enabled) {
+    FInputEnabled = Enabled;
+    if (!Enabled && FWindow != nullptr) FWindow->HandleCaptureLost();
+}
+
 void TX11WindowBackend::Hide() {
     if (!FGone && FXWindow != 0) XUnmapWindow(FThread.Display(), FXWindow);
 }

@@ -67,8 +67,9 @@ public:
     TWindow* UiWindow() const { return FWindow; }
 
     // While disabled the window ignores the pointer (presses, releases, moves,
-    // crossings), as a disabled owner window does while a dialog runs over it.
-    void SetInputEnabled(bool Enabled) { FInputEnabled = Enabled; }
+    // crossings), as a disabled owner window does while a dialog runs over it;
+    // disabling it ends a press it was following (the window loses its capture).
+    void SetInputEnabled(bool Enabled);
     bool InputEnabled() const { return FInputEnabled; }
     // Sees each of the window's events first; true: the event is dealt with.
     // A top-level window's owner takes its window-manager messages this way.
