@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/ModalLoops.h"
+#include "ui/cairo/CairoTextPlatform.h"
 #include "ui/x11/X11Platform.h"
 #include "ui/x11/X11Errors.h"
 #include "vst2/HostNotices.h"
@@ -212,10 +213,13 @@ void TEditorThread::Main() {
     // The platform of the windows built here (modal windows, the clipboard,
     // text widths as the canvas draws them), and this thread's message boxes.
     std::optional<TX11PlatformUse> platform;
+    std::optional<cairo::TCairoTextPlatformUse> textOnly;
     try {
         platform.emplace(*this);
     } catch (...) {
-        // Without it the windows still work; dialogs then cancel at once.
+        // Without it the windows still work with the right text widths;
+        // dialogs then cancel at once.
+        textOnly.emplace();
     }
     while (!FState->Stopping.load(std::memory_order_acquire)) {
         try {
@@ -225,6 +229,7 @@ void TEditorThread::Main() {
     }
     RunTasks();  // nobody waits forever for a task handed over at the very end
     platform.reset();  // its window goes before the connection
+    textOnly.reset();
     // Closed here, on the only thread that used it: cairo's hooks on the
     // connection take the same locks as its drawing did.
     XCloseDisplay(FDisplay);
