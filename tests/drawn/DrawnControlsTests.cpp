@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../controls/ControlsTestSupport.h"
+#include "controls/JovNumericEdit.h"
 #include "ui/Button.h"
 #include "ui/CustomEdit.h"
 #include "ui/Form.h"
@@ -176,6 +177,51 @@ TEST(DrawnEdit, TheControlCanRefuseKeysAndIsToldOfEveryChange) {
     EXPECT_EQ(d.Edit.SelStart(), 0) << "writing the text puts the caret at 0";
 }
 
+TEST(DrawnEdit, TheNumericBoxsOwnKeyRulesGiveTheSameTextAsWithoutANativeControl) {
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        int32_t Start, Length;
+        std::vector<TAction> Keys;
+    };
+    const TCase cases[] = {
+        {"digits, separator, decimals", "0.00", 0, 0, {U'5', U'3', U'.', U'7'}},
+        {"a letter deletes the selection only", "12.34", 0, 2, {U'a'}},
+        {"backspace pulls a zero in", "53.70", 5, 0, {chBack, chBack}},
+        {"delete of a decimal", "53.78", 3, 0, {TDown{vkDelete}}},
+        {"ctrl+A selects all with the next character, then typing", "12.34", 2, 0,
+         {TDown{vkA, ssCtrl}, chSelectAll, U'7'}},
+    };
+    for (const TCase& c : cases) {
+        TDialog d;
+        d.Controls.DialogKeys = false;  // keys reach the box as in a host's window
+        controls::TScopedDecimalSeparator point{U'.'};
+        controls::TJovNumericEdit drawn(&d.Form);
+        drawn.SetBounds(10, 120, 100, 21);
+        ASSERT_NE(drawn.Peer(), nullptr);
+        controls::TJovNumericEdit alone;  // no window: the box's in-memory editing
+        for (controls::TJovNumericEdit* box : {&drawn, &alone}) {
+            box->SetText(c.Text);
+            box->SetSelection(c.Start, c.Length);
+        }
+        drawn.SetFocus();
+        drawn.SetSelection(c.Start, c.Length);
+        for (const TAction& a : c.Keys) {
+            if (const auto* down = std::get_if<TDown>(&a)) {
+                d.Key(down->Key, down->Shift);
+                alone.PressKey(down->Key, down->Shift);
+            } else {
+                d.Controls.Char(std::get<char32_t>(a));
+                alone.TypeChar(std::get<char32_t>(a));
+            }
+        }
+        EXPECT_EQ(drawn.Text(), alone.Text()) << c.Name;
+        EXPECT_EQ(drawn.SelStart(), alone.SelStart()) << c.Name;
+        EXPECT_EQ(drawn.SelLength(), alone.SelLength()) << c.Name;
+        EXPECT_NE(drawn.Text(), c.Text) << c.Name << ": the keys changed something";
+    }
+}
+
 TEST(DrawnEdit, ClipboardKeysCopyCutAndPasteWithinTheBoxsRules) {
     TDialog d;
     d.Edit.SetMaxLength(6);
@@ -291,6 +337,21 @@ TEST(DrawnControls, FocusFollowsTabClicksAndTheWindowWithEnterAndExitReported) {
     EXPECT_FALSE(d.Controls.HasFocus()) << "a hidden box gives the focus up";
 }
 
+TEST(DrawnControls, ADialogGainingTheFocusGivesItToItsFirstTabStopOnlyWhenNoneWasRemembered) {
+    TDialog d;
+    d.Edit.SetVisible(false);
+    d.Controls.WindowFocusGained();
+    EXPECT_TRUE(d.Second.Focused()) << "the first visible, enabled peer";
+    d.Cancel.Peer()->SetFocus();
+    d.Controls.WindowFocusLost();
+    d.Controls.WindowFocusGained();
+    EXPECT_EQ(d.Controls.FocusedPeer(), dynamic_cast<TDrawnPeer*>(d.Cancel.Peer())) << "the remembered one";
+    d.Controls.ClearFocus();
+    d.Controls.DialogKeys = false;
+    d.Controls.WindowFocusGained();
+    EXPECT_FALSE(d.Controls.HasFocus()) << "an editor in a host's window focuses nothing by itself";
+}
+
 TEST(DrawnControls, DialogKeysFollowTheSystemDialogsRules) {
     struct TCase {
         const char* Name;
@@ -376,6 +437,13 @@ TEST(DrawnControls, PaintsTheFieldTheSelectionAndTheCaretOnlyWhileFocused) {
     EXPECT_TRUE(std::any_of(caret.Calls.begin(), caret.Calls.end(), [](const TCanvasCall& C) {
         return C.Op == TCanvasCall::TOp::FillRect && C.Rect == TRect{19, 13, 20, 28};
     })) << "a one-pixel caret after the first character";
+    d.Edit.SetStyle({false, false, TEditAlignment::Right});
+    TRecordingCanvas right;
+    d.Controls.Paint(right);
+    const auto text = std::find_if(right.Calls.begin(), right.Calls.end(),
+                                   [](const TCanvasCall& C) { return C.Op == TCanvasCall::TOp::DrawText; });
+    ASSERT_NE(text, right.Calls.end());
+    EXPECT_EQ(text->Rect.Left, 10 + 120 - 3 - 1 - 18) << "right-aligned: the text ends at the area's right edge";
     d.Edit.SetVisible(false);
     TRecordingCanvas hidden(TRect{0, 0, 140, 35});
     d.Controls.Paint(hidden);

@@ -23,6 +23,7 @@
 
 // Last: Xlib's macros (None, Status) would rename what the others declare.
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -107,6 +108,16 @@ protected:
             XTestFakeKeyEvent(Keyboard, XKeysymToKeycode(Keyboard, *m), False, CurrentTime);
         XSync(Keyboard, False);
     }
+    // A key code the keyboard map leaves without symbols.
+    KeyCode SpareKeycode() {
+        int lowest = 0;
+        int highest = 0;
+        XDisplayKeycodes(Keyboard, &lowest, &highest);
+        for (int code = highest; code >= lowest; --code)
+            if (XkbKeycodeToKeysym(Keyboard, static_cast<KeyCode>(code), 0, 0) == NoSymbol)
+                return static_cast<KeyCode>(code);
+        return 0;
+    }
     // A left click at X, Y of our window.
     void Click(int32_t X, int32_t Y) {
         int x = 0;
@@ -169,6 +180,20 @@ TEST_F(X11DrawnEdit, TypingEditsTheFocusedBoxWithTheSystemsKeys) {
     EXPECT_EQ(NameText("q"), "q") << "Ctrl+A, then typing replaces everything";
     Key(XK_BackSpace);
     EXPECT_EQ(NameText(""), "");
+    // A letter beyond ASCII, from a key given that symbol for the test (the
+    // test runs in the "C" locale, as some hosts do).
+    const KeyCode spare = SpareKeycode();
+    ASSERT_NE(spare, 0);
+    KeySym umlaut = XK_adiaeresis;
+    XChangeKeyboardMapping(Keyboard, spare, 1, &umlaut, 1);
+    XSync(Keyboard, False);
+    std::this_thread::sleep_for(50ms);  // the editor's connection hears of the new mapping
+    XTestFakeKeyEvent(Keyboard, spare, True, CurrentTime);
+    XTestFakeKeyEvent(Keyboard, spare, False, CurrentTime);
+    XSync(Keyboard, False);
+    EXPECT_EQ(NameText("\u00e4"), "\u00e4");
+    Key(XK_BackSpace);
+    EXPECT_EQ(NameText(""), "");
 
     Type("hello");
     Key(XK_Home);
@@ -226,6 +251,16 @@ TEST_F(X11DrawnEdit, InAHostsWindowTheKeyboardIsTakenOnlyForTheBoxAndForwardedKe
     XSync(Keyboard, False);
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(FocusWindow(), frame) << "hover never takes the keyboard";
+    // Nor the keys typed into the host meanwhile.
+    XSelectInput(Keyboard, frame, KeyPressMask);
+    Key(XK_space);
+    XEvent event{};
+    bool hostHeard = false;
+    for (int i = 0; i < 100 && !hostHeard; ++i) {
+        while (XCheckTypedWindowEvent(Keyboard, frame, KeyPress, &event)) hostHeard = true;
+        if (!hostHeard) std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(hostHeard) << "a key typed with the pointer over the editor reaches the host's window";
 
     Click(50, 22);
     EXPECT_EQ(FocusEventually(Window), Window) << "a click into the box takes it";

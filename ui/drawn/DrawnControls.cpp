@@ -99,14 +99,6 @@ void TDrawnControls::ClearFocus() noexcept {
     }
 }
 
-void TDrawnControls::FocusFirst() noexcept {
-    try {
-        if (FFocused == nullptr) FocusNext(false);
-    } catch (...) {
-        Report();
-    }
-}
-
 void TDrawnControls::WindowFocusLost() noexcept {
     try {
         TDrawnPeer* focused = FFocused;
@@ -119,10 +111,11 @@ void TDrawnControls::WindowFocusLost() noexcept {
 
 void TDrawnControls::WindowFocusGained() noexcept {
     try {
-        if (FFocused != nullptr || FRemembered == nullptr) return;
+        if (FFocused != nullptr) return;
         TDrawnPeer* peer = FRemembered;
         FRemembered = nullptr;
-        if (peer->CanFocus()) MoveFocus(peer, false);
+        if (peer != nullptr && peer->CanFocus()) MoveFocus(peer, false);
+        else if (DialogKeys) FocusNext(false);  // a dialog's first tab stop, as the system's dialogs do
     } catch (...) {
         Report();
     }

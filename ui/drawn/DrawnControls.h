@@ -13,7 +13,9 @@
 //   modifiers, then each typed character through Char. KeyDown answers true
 //   when the dialog routing used the key: its characters are not to be typed;
 // - the window's keyboard focus: WindowFocusLost / WindowFocusGained, and
-//   ClearFocus when the window itself takes the focus from the peers.
+//   ClearFocus when the window itself takes the focus from the peers. The
+//   peer that had the focus when the window lost it gets it back; a dialog
+//   (DialogKeys) with none gives it to its first tab stop.
 //
 // Focus and tab order: one peer at a time holds the focus; Tab moves it in
 // the order the peers were made, skipping hidden and disabled ones.
@@ -88,9 +90,6 @@ public:
     void WindowFocusLost() noexcept;
     void WindowFocusGained() noexcept;
     void ClearFocus() noexcept;
-    // A dialog showing: the first control in tab order that can take the
-    // focus takes it, unless one has it already.
-    void FocusFirst() noexcept;
 
     // --- state
     // A peer holds the focus (an edit box: EditFocused).

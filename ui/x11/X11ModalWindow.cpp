@@ -182,8 +182,9 @@ bool TX11ModalWindow::OnEvent(XEvent& Event) {
         return true;
     }
     if (Event.type == MapNotify && FRunning) {
-        // Viewable now: the keys go to the dialog. A window manager may still
-        // refuse (its frame not yet mapped): the error only counts.
+        // Viewable now: the keys go to the dialog, whose first control then
+        // takes the focus (as a dialog shows on Windows). A window manager
+        // may still refuse (its frame not yet mapped): the error only counts.
         XSetInputFocus(display, FBackend->XWindow(), RevertToParent, CurrentTime);
         return false;
     }
@@ -201,8 +202,6 @@ int32_t TX11ModalWindow::RunModal() {
     if (ownerWasEnabled) FOwnerBackend->SetInputEnabled(false);
     FRunning = true;
     if (!FBackend->WindowGone()) {
-        // As a dialog shows on Windows: its first control takes the focus.
-        FBackend->DrawnControls().FocusFirst();
         XMapRaised(display, FBackend->XWindow());
         XFlush(display);
     }

@@ -27,8 +27,11 @@ constexpr int32_t kDoubleClickHalfBox = 2;
 constexpr int kMostPaintRects = 8;
 
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | EnterWindowMask | LeaveWindowMask | KeyPressMask |
-                            KeyReleaseMask | FocusChangeMask;
+                            PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask;
+// Selected only while the window takes keys: X hands a key to the window under
+// the pointer inside the focus window when it selects them, and keys typed
+// into the host with the pointer over the editor must stay the host's.
+constexpr long kKeyMask = KeyPressMask | KeyReleaseMask;
 
 // The window whose edit box took the focus last: where a host's forwarded keys go.
 TX11WindowBackend* GKeyTarget = nullptr;
@@ -89,6 +92,7 @@ TX11WindowBackend::TX11WindowBackend(TEditorThread& Thread, TWindow& Window, uns
     }
     FThread.AddWindow(FXWindow, *this);
     FTopLevel = Parent == RootWindow(display, screen);
+    if (FTopLevel) XSelectInput(display, FXWindow, kEventMask | kKeyMask);
     try {
         FControls = std::make_unique<drawn::TDrawnControls>(static_cast<drawn::IDrawnControlsHost&>(*this), &Window);
         FControls->DialogKeys = FTopLevel;
@@ -342,7 +346,7 @@ void TX11WindowBackend::OnFocus(const XEvent& Event) {
     if (change.mode == NotifyGrab || change.mode == NotifyUngrab) return;
     if (change.detail == NotifyPointer || change.detail == NotifyInferior) return;
     const bool in = Event.type == FocusIn;
-    FHasXFocus = in;
+    SetHoldsKeyboard(in);
     FKeyboard->FocusChanged(in);
     if (in) {
         FControls->WindowFocusGained();
@@ -373,7 +377,13 @@ void TX11WindowBackend::TakeKeyboard() {
     XGetInputFocus(display, &focus, &revert);
     if (focus != FXWindow) FFocusBefore = focus;
     XSetInputFocus(display, FXWindow, RevertToParent, CurrentTime);
-    FHasXFocus = true;
+    SetHoldsKeyboard(true);
+}
+
+void TX11WindowBackend::SetHoldsKeyboard(bool Holds) {
+    if (Holds == FHasXFocus) return;
+    FHasXFocus = Holds;
+    if (!FTopLevel && !FGone) XSelectInput(FThread.Display(), FXWindow, kEventMask | (Holds ? kKeyMask : 0));
 }
 
 void TX11WindowBackend::SetFocus() {
@@ -391,7 +401,7 @@ void TX11WindowBackend::EditFocusChanged(bool EditFocused) {
     Display* display = FThread.Display();
     const ::Window back = FFocusBefore;
     FFocusBefore = 0;
-    FHasXFocus = false;
+    SetHoldsKeyboard(false);
     if (back == PointerRoot) XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
     else if (back != None) XSetInputFocus(display, back, RevertToParent, CurrentTime);
 }

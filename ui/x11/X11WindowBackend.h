@@ -131,6 +131,9 @@ private:
     void OnKey(_XEvent& Event);
     void OnFocus(const _XEvent& Event);
     void TakeKeyboard();
+    // Whether the window holds (or has asked for) the X keyboard; a child
+    // window selects key events only meanwhile.
+    void SetHoldsKeyboard(bool Holds);
 
     // --- IDrawnControlsHost
     void InvalidatePeers(const TRect& Rect) override { InvalidateRect(Rect); }
