@@ -280,17 +280,19 @@ TEST_F(LinuxEditorDialogs, DeletingInTheBrowserAsksAndOnlyYesDeletes) {
     Host.Click(kPresetsButton.x, kPresetsButton.y);
     const TDialog browser = WaitForDialog("");
     const TPlace second = BrowserItem(browser, 1);
-    // The window manager's close and No keep the file, then Yes deletes it.
-    for (const int32_t answer : {-1, 1, 0}) {
+    // No keeps the file, then Yes deletes it; the window manager's close
+    // and Escape do not answer the question.
+    for (const int32_t answer : {1, 0}) {
         SCOPED_TRACE(answer);
         ChooseFromMenu(second, "Delete", Button3);
         const TDialog question = WaitForDialog("Delete Preset");
-        if (answer < 0)
-            CloseAsTheWindowManager(question);
-        else
-            ClickBoxButton(question, answer, 2);
+        CloseAsTheWindowManager(question);
+        Key(XK_Escape);
+        Settle();
+        EXPECT_TRUE(Dialog("Delete Preset").has_value()) << "the question waits for its answer";
+        ClickBoxButton(question, answer, 2);
         EXPECT_TRUE(IdleUntil([&] { return !Dialog("Delete Preset"); }));
-        EXPECT_EQ(std::filesystem::exists(PresetFile("My Song")), answer != 0);
+        EXPECT_EQ(std::filesystem::exists(PresetFile("My Song")), answer == 1);
     }
     ASSERT_TRUE(Dialog("").has_value()) << "the browser stays open";
     // The selection moved to the item left: OK loads it.
@@ -352,6 +354,13 @@ TEST_F(LinuxEditorDialogs, MidiSetCCAssignsTheNumberOfItsDialogToTheClickedDial)
              ClearBox();
              Type("20");
              Key(XK_Escape);
+         },
+         74},
+        {"the window manager's close changes nothing",
+         [&](const TDialog& D) {
+             ClearBox();
+             Type("20");
+             CloseAsTheWindowManager(D);
          },
          74},
     };

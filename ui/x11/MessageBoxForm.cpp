@@ -42,10 +42,11 @@ void SetUpButton(TButton& Button, TForm& Form, const char* Name, const char* Cap
 }  // namespace
 
 TMessageBoxForm::TMessageBoxForm(const std::string& Text, const std::string& Title, TMsgDlgButtons Buttons)
-    : FLines(LinesOf(Text)), FFont{"Segoe UI", 12, false, TStyleManager::GetSystemColor(TSystemColor::clBtnText)} {
+    : FQuestion(Buttons == mbYesNo),
+      FLines(LinesOf(Text)), FFont{"Segoe UI", 12, false, TStyleManager::GetSystemColor(TSystemColor::clBtnText)} {
     Name = "MessageBox";
     SetCaption(MessageBoxCaption(Title));
-    const bool question = Buttons == mbYesNo;
+    const bool question = FQuestion;
     SetUpButton(btnFirst, *this, "btnFirst", question ? "Yes" : "OK", question ? mrYes : mrOk, FFont);
     btnFirst.SetDefault(true);
     btnFirst.SetCancel(!question);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/ModalLoops.h"
+#include "ui/x11/MessageBoxForm.h"
 
 namespace kandrel::ui::x11 {
 
@@ -178,7 +179,8 @@ bool TX11ModalWindow::OnEvent(XEvent& Event) {
     Display* display = FThread.Display();
     if (Event.type == ClientMessage && Event.xclient.format == 32 &&
         static_cast<Atom>(Event.xclient.data.l[0]) == AtomOf(display, "WM_DELETE_WINDOW")) {
-        FForm.ModalResult = kCancel;
+        const auto* box = dynamic_cast<const TMessageBoxForm*>(&FForm);
+        if (box == nullptr || !box->Question()) FForm.ModalResult = kCancel;
         return true;
     }
     if (Event.type == MapNotify && FRunning) {

@@ -9,7 +9,8 @@
 // until the form's ModalResult is not 0 or the window was destroyed from
 // outside. The loop is registered over the owner TWindow's own X window
 // (common/ModalLoops.h): closing the editor ends it as Cancel. The window
-// manager's close (WM_DELETE_WINDOW) is Cancel too.
+// manager's close (WM_DELETE_WINDOW) is Cancel too, except for a message
+// box's question, which only its buttons answer.
 //
 // The X input focus: taken for the dialog once it is viewable (its
 // MapNotify), handed back to the window that had it when the dialog ends.
