@@ -60,6 +60,8 @@ protected:
     ~LinuxEditorDialogs() override {
         if (Plugin) Plugin->Dispatch(vst2::effEditClose);
     }
+    // The longest idle call of the test, in the XML report (--gtest_output=xml).
+    void TearDown() override { RecordProperty("LongestIdleMicroseconds", static_cast<int>(Longest.count())); }
 
     // Idles at a host's rate (each call timed) until Ready() or 5 s have passed.
     bool IdleUntil(const std::function<bool()>& Ready) {
