@@ -106,8 +106,9 @@ enum TMsgDlgButtons : uint32_t { mbOK = 1, mbYesNo = 2 };
 inline constexpr int32_t mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7;
 
 // Shows Text under Title and answers the result code of the button that closed
-// it. Without a user interface (the Linux build) the box goes to standard error
-// and answers OK, or No for a question, so nothing is done unasked.
+// it. On Linux the editor thread shows a box of its own (IThreadUserInterface
+// below); on any other thread the box goes to standard error and answers OK,
+// or No for a question, so nothing is done unasked.
 // Owner is the native handle of the window that asks (on Windows its HWND,
 // which may be a child window such as the editor inside the host's window), or
 // null for none. The box is centred on Owner by CentredOn; without an owner,
@@ -146,13 +147,31 @@ TWindowPlace CentredOn(int32_t OwnerClientLeft, int32_t OwnerClientTop, int32_t 
 // Drops every mouse message (mouse-move through horizontal wheel, for any
 // window of the calling thread) waiting in the thread's queue, so that the
 // click that closed a dialog does not reach the window below it. Nothing on
-// Linux, which has no editor window.
+// Linux, where the X server queues no such message for us.
 void DiscardMouseMessages() noexcept;
 // Whether the left or right mouse button was down as of the last input message
-// the calling thread read (the thread's key state, not the hardware's). Always
-// false on Linux, which has no editor window.
+// the calling thread read (the thread's key state, not the hardware's). On
+// Linux the pointer's present state as the editor thread's X server reports
+// it (IThreadUserInterface below); false on any other thread.
 bool IsLeftButtonDown() noexcept;
 bool IsRightButtonDown() noexcept;
+
+#ifndef _WIN32
+// Linux: a thread that runs a user interface (the editor thread) installs one
+// of these for itself; ShowMessageBox and the two button queries above then
+// ask it on that thread. Other threads keep the behaviour without one (the
+// box on standard error, no button down).
+class IThreadUserInterface {
+public:
+    virtual ~IThreadUserInterface() = default;
+    // As ShowMessageBox; must not throw.
+    virtual int32_t MessageBox(const void* Owner, const std::string& Text, const std::string& Title,
+                               TMsgDlgType Kind, TMsgDlgButtons Buttons) noexcept = 0;
+    virtual bool ButtonDown(bool Left) noexcept = 0;
+};
+// Installs Ui for the calling thread (null: none); answers the previous one.
+IThreadUserInterface* SetThreadUserInterface(IThreadUserInterface* Ui) noexcept;
+#endif
 
 // ---- file listing, file dates and the file explorer
 // Paths are UTF-8. None of these throws for a missing or unreadable file.

@@ -10,10 +10,23 @@ std::string LocaleDecimalSeparator() {
     return conv != nullptr && conv->decimal_point != nullptr && *conv->decimal_point ? conv->decimal_point : ".";
 }
 
-int32_t ShowMessageBox(const void*, const std::string& Text, const std::string& Title, TMsgDlgType,
+namespace {
+
+thread_local IThreadUserInterface* tUi = nullptr;
+
+}  // namespace
+
+IThreadUserInterface* SetThreadUserInterface(IThreadUserInterface* Ui) noexcept {
+    IThreadUserInterface* previous = tUi;
+    tUi = Ui;
+    return previous;
+}
+
+int32_t ShowMessageBox(const void* Owner, const std::string& Text, const std::string& Title, TMsgDlgType Kind,
                        TMsgDlgButtons Buttons) {
-    // No modal user interface here: the box becomes a line on standard error,
-    // and a question is declined so that nothing is done unasked.
+    if (tUi != nullptr) return tUi->MessageBox(Owner, Text, Title, Kind, Buttons);
+    // No modal user interface on this thread: the box becomes a line on
+    // standard error, and a question is declined so that nothing is done unasked.
     try {
         std::fprintf(stderr, "%s: %s\n", MessageBoxCaption(Title).c_str(), Text.c_str());
     } catch (...) {
@@ -21,9 +34,10 @@ int32_t ShowMessageBox(const void*, const std::string& Text, const std::string& 
     return MessageBoxAnswer(Buttons, mrNo);
 }
 
-// There is no editor window on Linux, so no mouse message and no pressed button.
+// The X server delivers no queued mouse message a dialog could leave behind.
 void DiscardMouseMessages() noexcept {}
-bool IsLeftButtonDown() noexcept { return false; }
-bool IsRightButtonDown() noexcept { return false; }
+// Without a user interface on the thread no button counts as down.
+bool IsLeftButtonDown() noexcept { return tUi != nullptr && tUi->ButtonDown(true); }
+bool IsRightButtonDown() noexcept { return tUi != nullptr && tUi->ButtonDown(false); }
 
 }  // namespace kandrel

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace kandrel {
 namespace {
@@ -358,6 +360,38 @@ TEST(CommonMessageBox, HeadlessBoxWritesToStandardErrorAndDeclinesQuestions) {
     EXPECT_EQ(notice, mrOk);
     EXPECT_EQ(question, mrNo);
     EXPECT_EQ(written, "Save Preset: Saved\nSave Preset: Overwrite?\n");
+}
+
+// The thread that runs the editor installs its user interface for itself:
+// boxes and button queries there go to it; other threads keep the above.
+TEST(CommonMessageBox, OnlyTheThreadThatInstalledAUserInterfaceAsksIt) {
+    struct TUi final : IThreadUserInterface {
+        int32_t MessageBox(const void* Owner, const std::string& Text, const std::string& Title, TMsgDlgType,
+                           TMsgDlgButtons Buttons) noexcept override {
+            Asked.push_back(Title + ": " + Text);
+            LastOwner = Owner;
+            return Buttons == mbYesNo ? mrYes : mrOk;
+        }
+        bool ButtonDown(bool Left) noexcept override { return Left; }
+        std::vector<std::string> Asked;
+        const void* LastOwner = nullptr;
+    } ui;
+    int owner = 0;
+    ASSERT_EQ(SetThreadUserInterface(&ui), nullptr);
+    EXPECT_EQ(ShowMessageBox(&owner, "Overwrite?", "Save Preset", TMsgDlgType::Confirmation, mbYesNo), mrYes);
+    EXPECT_EQ(ui.LastOwner, &owner);
+    EXPECT_TRUE(IsLeftButtonDown());
+    EXPECT_FALSE(IsRightButtonDown());
+    std::thread other([] {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ShowMessageBox(nullptr, "Overwrite?", "Save Preset", TMsgDlgType::Confirmation, mbYesNo), mrNo);
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(IsLeftButtonDown());
+    });
+    other.join();
+    EXPECT_EQ(SetThreadUserInterface(nullptr), &ui);
+    EXPECT_EQ(ui.Asked, std::vector<std::string>{"Save Preset: Overwrite?"});
+    EXPECT_FALSE(IsLeftButtonDown()) << "removed again";
 }
 #endif
 

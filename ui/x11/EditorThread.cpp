@@ -13,6 +13,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "common/ModalLoops.h"
 #include "ui/cairo/CairoTextPlatform.h"
 #include "ui/cairo/DecodedImages.h"
+#include "ui/x11/X11Platform.h"
 #include "ui/x11/X11Errors.h"
 #include "vst2/HostNotices.h"
 
@@ -229,8 +231,17 @@ void TEditorThread::Post(std::recursive_mutex* Lock, std::function<void()> Task)
 void TEditorThread::Main() {
     // Parameter changes made here reach the host from its own thread.
     const vst2::TDeferHostNotices deferred;
-    // Windows are laid out with the text widths the canvas draws with.
-    const cairo::TCairoTextPlatformUse platform;
+    // The platform of the windows built here (modal windows, the clipboard,
+    // text widths as the canvas draws them), and this thread's message boxes.
+    std::optional<TX11PlatformUse> platform;
+    std::optional<cairo::TCairoTextPlatformUse> textOnly;
+    try {
+        platform.emplace(*this);
+    } catch (...) {
+        // Without it the windows still work with the right text widths;
+        // dialogs then cancel at once.
+        textOnly.emplace();
+    }
     while (!FState->Stopping.load(std::memory_order_acquire)) {
         try {
             Turn();
@@ -238,6 +249,8 @@ void TEditorThread::Main() {
         }
     }
     RunTasks();  // nobody waits forever for a task handed over at the very end
+    platform.reset();  // its window goes before the connection
+    textOnly.reset();
     // Closed here, on the only thread that used it: cairo's hooks on the
     // connection take the same locks as its drawing did.
     XCloseDisplay(FDisplay);
@@ -305,6 +318,11 @@ void TEditorThread::Dispatch(XEvent& Event) {
 }
 
 void TEditorThread::AddWindow(unsigned long Window, IEventTarget& Target) { FState->Windows[Window] = &Target; }
+
+IEventTarget* TEditorThread::TargetOf(unsigned long Window) const {
+    const auto found = FState->Windows.find(Window);
+    return found != FState->Windows.end() ? found->second : nullptr;
+}
 
 void TEditorThread::RemoveWindow(unsigned long Window) {
     const auto found = FState->Windows.find(Window);

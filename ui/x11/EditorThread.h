@@ -76,6 +76,8 @@ public:
     // timers and a pending paint.
     void RemoveWindow(unsigned long Window);
     void RemoveTarget(IEventTarget& Target);
+    // The target of Window's events, or null.
+    IEventTarget* TargetOf(unsigned long Window) const;
     // Calls Target.HandleTimer(Id) every IntervalMs from the loop (restarts a running one).
     void StartTimer(IEventTarget& Target, uint32_t Id, uint32_t IntervalMs);
     void StopTimer(IEventTarget& Target, uint32_t Id);

@@ -69,7 +69,7 @@ TRect RectOf(const cairo_rectangle_int_t& R) { return TRect::FromBounds(R.x, R.y
 }  // namespace
 
 TX11WindowBackend::TX11WindowBackend(TEditorThread& Thread, TWindow& Window, unsigned long Parent,
-                                     std::recursive_mutex* ModuleLock)
+                                     std::recursive_mutex* ModuleLock, TX11WindowOptions Options)
     : FThread(Thread),
       FWindow(&Window),
       FModuleLock(ModuleLock),
@@ -106,7 +106,7 @@ TX11WindowBackend::TX11WindowBackend(TEditorThread& Thread, TWindow& Window, uns
         Close();
         throw;
     }
-    XMapWindow(display, FXWindow);
+    if (Options.MapAtOnce) XMapWindow(display, FXWindow);
     InvalidateRect(TRect::FromBounds(0, 0, Window.Width(), Window.Height()));
 }
 
@@ -153,6 +153,11 @@ void TX11WindowBackend::EnsureBuffer() {
         throw std::runtime_error("the editor's back buffer could not be made");
     FBufferSize = size;
     AddRect(FRender, TRect::FromBounds(0, 0, size.Width, size.Height));
+}
+
+void TX11WindowBackend::SetInputEnabled(bool Enabled) {
+    FInputEnabled = Enabled;
+    if (!Enabled && FWindow != nullptr) FWindow->HandleCaptureLost();
 }
 
 void TX11WindowBackend::Hide() {
@@ -211,6 +216,10 @@ void TX11WindowBackend::HandleEvent(XEvent& Event) {
         return;
     }
     if (FWindow == nullptr || FGone) return;
+    if (FEventHook && FEventHook(Event)) return;
+    if (!FInputEnabled && (Event.type == ButtonPress || Event.type == ButtonRelease || Event.type == MotionNotify ||
+                           Event.type == EnterNotify || Event.type == LeaveNotify))
+        return;
     switch (Event.type) {
         case Expose: {
             AddRect(FCopy, TRect::FromBounds(Event.xexpose.x, Event.xexpose.y, Event.xexpose.width,

@@ -40,13 +40,20 @@ typedef struct _cairo_region cairo_region_t;
 
 namespace kandrel::ui::x11 {
 
+// How the X window is made: a top-level window (Parent is then the root)
+// is set up by its owner (hints, properties) before it maps it.
+struct TX11WindowOptions {
+    bool MapAtOnce = true;
+};
+
 class TX11WindowBackend final : public IWindowBackend, public IEventTarget, private drawn::IDrawnControlsHost {
 public:
-    // Creates a child of Parent (the root window: a top-level window) at 0, 0 with Window's size, maps it and
-    // attaches itself to Window; ModuleLock is the lock its events run under.
-    // Throws std::runtime_error when the window cannot be made (a parent that
-    // does not exist).
-    TX11WindowBackend(TEditorThread& Thread, TWindow& Window, unsigned long Parent, std::recursive_mutex* ModuleLock);
+    // Creates a child of Parent (the root window: a top-level window) at 0, 0 with Window's size, maps it (unless
+    // Options say otherwise) and attaches itself to Window; ModuleLock is the
+    // lock its events run under. Throws std::runtime_error when the window
+    // cannot be made (a parent that does not exist).
+    TX11WindowBackend(TEditorThread& Thread, TWindow& Window, unsigned long Parent, std::recursive_mutex* ModuleLock,
+                      TX11WindowOptions Options = {});
     // Detaches from the window, then destroys the X window and its buffer.
     ~TX11WindowBackend() override;
     TX11WindowBackend(const TX11WindowBackend&) = delete;
@@ -56,6 +63,17 @@ public:
     // True once the X window was destroyed from outside (its parent went).
     bool WindowGone() const { return FGone; }
     void Hide();
+    // The TWindow it belongs to (null once detached).
+    TWindow* UiWindow() const { return FWindow; }
+
+    // While disabled the window ignores the pointer (presses, releases, moves,
+    // crossings), as a disabled owner window does while a dialog runs over it;
+    // disabling it ends a press it was following (the window loses its capture).
+    void SetInputEnabled(bool Enabled);
+    bool InputEnabled() const { return FInputEnabled; }
+    // Sees each of the window's events first; true: the event is dealt with.
+    // A top-level window's owner takes its window-manager messages this way.
+    void SetEventHook(std::function<bool(_XEvent& Event)> Hook) { FEventHook = std::move(Hook); }
 
     // --- IWindowBackend
     void InvalidateRect(const TRect& Rect) override;
@@ -134,6 +152,8 @@ private:
     cairo_region_t* FCopy;    // exposed: only to copy from the buffer
     unsigned long FCursorSizeNS = 0;
     bool FGone = false;
+    bool FInputEnabled = true;
+    std::function<bool(_XEvent& Event)> FEventHook;
     uint64_t FPaintCount = 0;
     // The last press, for double clicks.
     unsigned int FLastButton = 0;
