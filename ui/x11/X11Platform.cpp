@@ -189,7 +189,9 @@ void TX11Platform::SetWarningBeep(bool On) {
         control.bell_percent = 0;
     }
     XChangeKeyboardControl(display, KBBellPercent, &control);
-    XFlush(display);
+    // In effect for every client once this returns, as the system setting is on
+    // Windows (a flush alone may leave it unprocessed behind another client's query).
+    XSync(display, False);
 }
 
 TPoint TX11Platform::CursorPos() {
