@@ -24,6 +24,14 @@ public:
     void ReadPresetBody(TPresetStreamReader& Reader) override;
     void WritePresetBody(TPresetStreamWriter& Writer) override;
 
+    // The MIDI events of one processing call read in place from a face's own
+    // buffer (the LV2 input sequence) instead of a VST 2.4 event list, at most
+    // MaxCount of them: the same path as effProcessEvents, after which the
+    // processing call sends the output as usual. ForEachEvent is an event
+    // source (plugin/PluginBlock.h, which defines this). Processing thread.
+    template <class Source>
+    void ProcessEventsFrom(Source&& ForEachEvent, int32_t MaxCount) noexcept;
+
     // Change handlers: store the plain value, then the rounded one in the band
     // (or the filter mode). Any thread; allocate nothing, never throw.
     void FilterType_ParameterChange(int32_t Index, float& Value) noexcept;
@@ -54,9 +62,9 @@ protected:
     // Runs the handler above for each event without a virtual call per event.
     void VSTModuleProcessEvents(const vst2::VstEvents& Events) noexcept override;
     // The block's events, played notes the short way; Checked: the output
-    // queue may fill up during the block.
-    template <bool Checked>
-    void ProcessBlock(const vst2::VstEvents& Events) noexcept;
+    // queue may fill up during the block. Source: plugin/PluginBlock.h.
+    template <bool Checked, class Source>
+    void ProcessBlock(Source& ForEachEvent) noexcept;
 
 private:
     // The shared body of the six integer band handlers.

@@ -11,7 +11,7 @@
 // window is gone when effEditClose returns and nothing of it outlives the module.
 //
 // Threads: the constructor, the destructor, UpdateControls, Idle,
-// UpdatePresetName and GetSize on the host's user-interface thread (any one
+// UpdatePresetName, GetSize and NativeWindow on the host's user-interface thread (any one
 // thread at a time); ShowInfo and NoteLearned on the processing thread (the
 // mailbox only); everything else on the editor thread.
 #pragma once
@@ -46,6 +46,8 @@ public:
     void ShowInfo(std::string_view Text) override;
     void NoteLearned(int32_t Note) override;
     void GetSize(int16_t& Width, int16_t& Height) override;
+    // The editor's X window id (a child of the parent given), fixed once made.
+    void* NativeWindow() override;
 
     // Editor thread: what tests look into.
     TfrmVSTEditorBase* Form() const { return FForm.get(); }
@@ -62,6 +64,7 @@ private:
     TEditorMailbox FMailbox;
     std::atomic<int16_t> FWidth{0};
     std::atomic<int16_t> FHeight{0};
+    std::atomic<unsigned long> FXWindow{0};
     // Editor thread:
     std::unique_ptr<TfrmVSTEditorBase> FForm;
     std::unique_ptr<ui::TTimer> FDeliveryTimer;                // goes before the form it belongs to
