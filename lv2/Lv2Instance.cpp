@@ -194,7 +194,9 @@ void TLv2Instance::Run(uint32_t) noexcept {
 namespace {
 
 // One MIDI message of the input sequence as the engine's block reads it:
-// status and data bytes from the lowest byte up, the unused ones zero.
+// status and data bytes from the lowest byte up; the unused ones of a shorter
+// message are zero, the fourth byte of a three-byte one is the sequence's
+// padding and left out by every accessor.
 struct TAtomMidiView {
     uint32_t Message;
     int32_t Frames;
@@ -207,7 +209,8 @@ struct TAtomMidiView {
         record.type = vst2::kVstMidiType;
         record.byteSize = vst2::kMidiEventByteSize;
         record.deltaFrames = Frames;
-        std::memcpy(record.midiData, &Message, sizeof Message);
+        const uint32_t message = Message & kMessageMask[3];
+        std::memcpy(record.midiData, &message, sizeof message);
         return record;
     }
 };
@@ -234,8 +237,7 @@ template <bool Counted>
                 uint32_t message = 0;
                 std::memcpy(&message, event + 1, sizeof message);
                 if (head == threeByteHead) {
-                    It += kThreeByteRoom;
-                    message &= kMessageMask[3];
+                    It += kThreeByteRoom;  // the fourth byte (padding) is masked where it matters: Record
                 } else {
                     const uint32_t size = event->body.size;
                     It += (sizeof(LV2_Atom_Event) + size + 7u) & ~static_cast<size_t>(7);
