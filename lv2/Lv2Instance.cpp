@@ -48,6 +48,11 @@ struct TEditorCallScope {
     TLv2Instance* Previous;
 };
 
+// Every MIDI event the engine sends takes the same padded room in the sequence:
+// the event's head and up to 8 bytes of message.
+constexpr uint32_t kOutputEventBytes = (sizeof(LV2_Atom_Event) + 3 + 7) & ~7u;  // padded as lv2_atom_pad_size does
+static_assert(kOutputEventBytes == sizeof(LV2_Atom_Event) + 8);
+
 bool SameBits(float A, float B) noexcept { return std::bit_cast<uint32_t>(A) == std::bit_cast<uint32_t>(B); }
 
 }  // namespace
@@ -164,6 +169,49 @@ void TLv2Instance::ApplyControlPorts() noexcept {
     FAdoptPorts = false;
 }
 
+// Events go straight into the output sequence after those already there;
+// what does not fit into the capacity the host gave is dropped.
+class TLv2Instance::TOutputSink {
+public:
+    explicit TOutputSink(TLv2Instance& Instance) noexcept : FInstance(Instance) { Open(); }
+
+    template <bool Checked>
+    void Add(uint8_t Status, uint8_t Data1, uint8_t Data2, int32_t Frame) noexcept {
+        if (Checked && FNext == FStop) return;
+        auto* event = reinterpret_cast<LV2_Atom_Event*>(FNext);
+        event->time.frames = Frame;
+        // Size and type as one store, by the status's high nibble.
+        std::memcpy(&event->body, &FInstance.FOutputHeads[Status >> 4], sizeof(uint64_t));
+        const uint32_t message = Status | static_cast<uint32_t>(Data1 & 0x7F) << 8 |
+                                 static_cast<uint32_t>(Data2 & 0x7F) << 16;
+        std::memcpy(event + 1, &message, sizeof message);  // within the padded room
+        FNext += kOutputEventBytes;
+    }
+    int32_t Room() const noexcept { return static_cast<int32_t>((FStop - FNext) / kOutputEventBytes); }
+    void Close() noexcept {
+        if (FNext != nullptr)
+            FInstance.FOutput->atom.size = static_cast<uint32_t>(FNext - reinterpret_cast<uint8_t*>(&FInstance.FOutput->body));
+    }
+    void Reopen() noexcept {
+        FInstance.FlushOutput();
+        Open();
+    }
+
+private:
+    void Open() noexcept {
+        LV2_Atom_Sequence* output = FInstance.FOutput;
+        FNext = FStop = nullptr;
+        if (output == nullptr || FInstance.FOutputCapacity < output->atom.size) return;
+        const uint32_t used = output->atom.size;
+        FNext = reinterpret_cast<uint8_t*>(&output->body) + used;
+        FStop = FNext + (FInstance.FOutputCapacity - used) / kOutputEventBytes * kOutputEventBytes;
+    }
+
+    TLv2Instance& FInstance;
+    uint8_t* FNext = nullptr;
+    uint8_t* FStop = nullptr;
+};
+
 void TLv2Instance::Run(uint32_t) noexcept {
     if (FOutput != nullptr) {
         // The host gives the buffer's capacity as the atom's size; it becomes an empty sequence.
@@ -178,17 +226,14 @@ void TLv2Instance::Run(uint32_t) noexcept {
     FModule->TakeRequestedSeed();
     const auto* it = reinterpret_cast<const uint8_t*>(FInput + 1);
     const auto* const end = reinterpret_cast<const uint8_t*>(&FInput->body) + FInput->atom.size;
+    TOutputSink out(*this);
     // Every event takes at least sizeof(LV2_Atom_Event) bytes: when the
     // sequence cannot hold more events than one engine block, none needs counting.
-    if (FInput->atom.size - sizeof(LV2_Atom_Sequence_Body) <= kBlockEvents * sizeof(LV2_Atom_Event)) {
-        ProcessInput<false>(it, end);
-        FlushOutput();
-        return;
-    }
-    while (it < end) {
-        it = ProcessInput<true>(it, end);
-        FlushOutput();
-    }
+    if (FInput->atom.size - sizeof(LV2_Atom_Sequence_Body) <= kBlockEvents * sizeof(LV2_Atom_Event))
+        ProcessInput<false>(it, end, out);
+    else
+        while (it < end) it = ProcessInput<true>(it, end, out);
+    out.Close();
 }
 
 namespace {
@@ -217,9 +262,10 @@ struct TAtomMidiView {
 
 }  // namespace
 
-// Flattened: the sequence walk and the engine's block become one loop.
+// Flattened: the sequence walk, the engine's block and the output writes become one loop.
 template <bool Counted>
-[[gnu::flatten]] const uint8_t* TLv2Instance::ProcessInput(const uint8_t* It, const uint8_t* End) noexcept {
+[[gnu::flatten]] const uint8_t* TLv2Instance::ProcessInput(const uint8_t* It, const uint8_t* End,
+                                                           TOutputSink& Out) noexcept {
     const LV2_URID midiEvent = FMidiEvent;
     // A three-byte MIDI event (notes, controllers) is known by its whole body
     // head at once and takes the same room every time.
@@ -249,7 +295,7 @@ template <bool Counted>
                 if (Counted && --left == 0) return;
             }
         },
-        kBlockEvents);
+        kBlockEvents, Out);
     return It;
 }
 
@@ -258,10 +304,6 @@ void TLv2Instance::FlushOutput() noexcept {
     FModule->HostProcess<float>(nullptr, nullptr, 1, false);
 }
 
-// Every MIDI event the engine sends takes the same padded room in the sequence:
-// the event's head and up to 8 bytes of message.
-constexpr uint32_t kOutputEventBytes = (sizeof(LV2_Atom_Event) + 3 + 7) & ~7u;  // padded as lv2_atom_pad_size does
-static_assert(kOutputEventBytes == sizeof(LV2_Atom_Event) + 8);
 
 void TLv2Instance::WriteOutput(const vst2::VstEvents& Events) noexcept {
     if (FOutput == nullptr || FOutputCapacity < FOutput->atom.size) return;

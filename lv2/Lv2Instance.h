@@ -87,13 +87,16 @@ private:
     static intptr_t ModuleCallback(vst2::AEffect* Effect, int32_t Opcode, int32_t Index, intptr_t Value, void* Ptr,
                                    float Opt);
     void ApplyControlPorts() noexcept;
+    // The output sequence as the engine's output sink (plugin/PluginBlock.h).
+    class TOutputSink;
     // Hands the sequence's MIDI events from It on to the engine, read in
     // place (no event list in between), at most one engine block of them when
-    // Counted (else the caller knows no more than that many remain); answers
-    // where it stopped. The output arrives through the callback at the next
-    // FlushOutput.
+    // Counted (else the caller knows no more than that many remain), its
+    // output written in place into Out; answers where it stopped.
     template <bool Counted>
-    const uint8_t* ProcessInput(const uint8_t* It, const uint8_t* End) noexcept;
+    const uint8_t* ProcessInput(const uint8_t* It, const uint8_t* End, TOutputSink& Out) noexcept;
+    // What the module's output queue holds (the full handler's events) goes
+    // into the output sequence, through the callback.
     void FlushOutput() noexcept;
     void WriteOutput(const vst2::VstEvents& Events) noexcept;
 

@@ -221,11 +221,13 @@ void TVSTPlugin::Band1_Random_CustomParameterDisplay(int32_t Index, std::string&
 // which the bands are checked again (a mapped controller may have moved one).
 // While a note is awaited for learning, every event takes the full handler.
 [[gnu::flatten]] void TVSTPlugin::VSTModuleProcessEvents(const vst2::VstEvents& Events) noexcept {
+    vst2::TMidiOutputQueue::TRun out(MidiOutput());
     ProcessEventsFrom(
         [&Events](auto&& Handle) {
             vst2::ForEachMidiEvent(Events, [&Handle](const vst2::VstMidiEvent& Event) { Handle(TVstMidiView{Event}); });
         },
-        Events.numEvents);
+        Events.numEvents, out);
+    out.Close();
 }
 
 void TVSTPlugin::VSTModuleProcessMidi(const vst2::VstMidiEvent& MidiEvent) noexcept {

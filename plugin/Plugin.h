@@ -24,13 +24,13 @@ public:
     void ReadPresetBody(TPresetStreamReader& Reader) override;
     void WritePresetBody(TPresetStreamWriter& Writer) override;
 
-    // The MIDI events of one processing call read in place from a face's own
-    // buffer (the LV2 input sequence) instead of a VST 2.4 event list, at most
-    // MaxCount of them: the same path as effProcessEvents, after which the
-    // processing call sends the output as usual. ForEachEvent is an event
-    // source (plugin/PluginBlock.h, which defines this). Processing thread.
-    template <class Source>
-    void ProcessEventsFrom(Source&& ForEachEvent, int32_t MaxCount) noexcept;
+    // The MIDI events of one processing call, at most MaxCount of them, from
+    // an event source into an output sink (plugin/PluginBlock.h, which
+    // defines this): the path of effProcessEvents, which uses it with the VST
+    // 2.4 event list and output queue; the LV2 face reads and writes its
+    // sequences in place with it. Processing thread.
+    template <class Source, class Sink>
+    void ProcessEventsFrom(Source&& ForEachEvent, int32_t MaxCount, Sink& Out) noexcept;
 
     // Change handlers: store the plain value, then the rounded one in the band
     // (or the filter mode). Any thread; allocate nothing, never throw.
@@ -63,8 +63,8 @@ protected:
     void VSTModuleProcessEvents(const vst2::VstEvents& Events) noexcept override;
     // The block's events, played notes the short way; Checked: the output
     // queue may fill up during the block. Source: plugin/PluginBlock.h.
-    template <bool Checked, class Source>
-    void ProcessBlock(Source& ForEachEvent) noexcept;
+    template <bool Checked, class Source, class Sink>
+    void ProcessBlock(Source& ForEachEvent, Sink& Out) noexcept;
 
 private:
     // The shared body of the six integer band handlers.
