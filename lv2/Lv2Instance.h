@@ -1,8 +1,9 @@
 // One instance of the LV2 face: the same module the VST 2.4 entry point makes,
-// driven through the module's host-facing calls (plain parameter changes, the
-// event list, the processing call) with the LV2 ports in place of the VST 2.4
-// host. The module's host callback comes back here: its output events are
-// written into the output sequence.
+// driven through the module's host-facing calls (plain parameter changes,
+// chunks, the editor's requests) with the LV2 ports in place of the VST 2.4
+// host. MIDI takes the engine's own block loop with the two sequences read and
+// written in place (plugin/PluginBlock.h); what the full handler sends comes
+// back through the module's host callback and is written after it.
 //
 // Threads, as LV2 hosts call them:
 //  - instantiation thread: Create, destruction, Restore (never while Run runs);
