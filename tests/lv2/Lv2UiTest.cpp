@@ -19,6 +19,8 @@
 #include "tests/lv2/Lv2Fixture.h"
 #include "tests/x11/X11TestHost.h"
 
+#include <X11/Xutil.h>  // after the test host, which includes Xlib last
+
 namespace kandrel::test {
 namespace {
 
@@ -92,7 +94,7 @@ protected:
         list.push_back(&FResizeFeature);
         list.push_back(nullptr);
         FAccess = {LV2_INSTANCE_ACCESS_URI, lilv_instance_get_handle(Instance.Instance())};
-        FParent = {LV2_UI__parent, Host.ParentArgument()};
+        FParent = {LV2_UI__parent, Parent};
         Handle = Ui.Descriptor->instantiate(Ui.Descriptor, kKandrelUri, "", &TLv2UiHostWrite, this, &Widget,
                                             list.data());
         if (Handle == nullptr) return false;
@@ -138,6 +140,7 @@ protected:
     }
 
     TX11TestHost Host;
+    void* Parent = Host.ParentArgument();
     TUiLibrary Ui;
     TLv2Instance Instance;
     LV2UI_Handle Handle = nullptr;
@@ -231,6 +234,36 @@ TEST_F(Lv2Ui, PortValuesRunHasSeenLeaveARestoredStateAsItIs) {
     IdleFor(100ms);
     Instance.RunPrepared(256);
     EXPECT_EQ(SavedChunk(Instance), restored) << "opening the editor changed the engine";
+}
+
+// GTK 3 hosts embed in a window of another visual than the screen's default.
+TEST_F(Lv2Ui, AParentOfAnotherVisualGetsTheEditorToo) {
+    ASSERT_NE(Ui.Descriptor, nullptr);
+    Display* display = Host.Connection();
+    XVisualInfo wanted{};
+    wanted.screen = DefaultScreen(display);
+    wanted.depth = 24;
+    wanted.c_class = TrueColor;
+    int count = 0;
+    XVisualInfo* visuals =
+        XGetVisualInfo(display, VisualScreenMask | VisualDepthMask | VisualClassMask, &wanted, &count);
+    Visual* other = nullptr;
+    for (int i = 0; i < count && other == nullptr; ++i)
+        if (visuals[i].visualid != XVisualIDFromVisual(DefaultVisual(display, wanted.screen))) other = visuals[i].visual;
+    if (visuals != nullptr) XFree(visuals);
+    ASSERT_NE(other, nullptr) << "the server offers one TrueColor visual only";
+    XSetWindowAttributes attributes{};
+    attributes.colormap = XCreateColormap(display, DefaultRootWindow(display), other, AllocNone);
+    const Window frame = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 650, 349, 0, 24, InputOutput, other,
+                                       CWColormap | CWBorderPixel, &attributes);
+    XMapWindow(display, frame);
+    XSync(display, False);
+    Parent = reinterpret_cast<void*>(frame);
+    EXPECT_TRUE(OpenUi());
+    CloseUi();
+    XDestroyWindow(display, frame);
+    XFreeColormap(display, attributes.colormap);
+    EXPECT_EQ(Host.HostErrors(), 0);
 }
 
 TEST_F(Lv2Ui, AHostWithoutInstanceAccessOrParentGetsNoEditor) {
