@@ -189,8 +189,9 @@ public:
     }
     int32_t Room() const noexcept { return static_cast<int32_t>((FStop - FNext) / kOutputEventBytes); }
     void Close() noexcept {
-        if (FNext != nullptr)
-            FInstance.FOutput->atom.size = static_cast<uint32_t>(FNext - reinterpret_cast<uint8_t*>(&FInstance.FOutput->body));
+        if (FNext == nullptr) return;
+        const auto* body = reinterpret_cast<const uint8_t*>(&FInstance.FOutput->body);
+        FInstance.FOutput->atom.size = static_cast<uint32_t>(FNext - body);
     }
     void Reopen() noexcept {
         FInstance.FlushOutput();

@@ -247,9 +247,10 @@ TEST_F(Lv2Ui, AParentOfAnotherVisualGetsTheEditorToo) {
     int count = 0;
     XVisualInfo* visuals =
         XGetVisualInfo(display, VisualScreenMask | VisualDepthMask | VisualClassMask, &wanted, &count);
+    const VisualID standard = XVisualIDFromVisual(DefaultVisual(display, wanted.screen));
     Visual* other = nullptr;
     for (int i = 0; i < count && other == nullptr; ++i)
-        if (visuals[i].visualid != XVisualIDFromVisual(DefaultVisual(display, wanted.screen))) other = visuals[i].visual;
+        if (visuals[i].visualid != standard) other = visuals[i].visual;
     if (visuals != nullptr) XFree(visuals);
     ASSERT_NE(other, nullptr) << "the server offers one TrueColor visual only";
     XSetWindowAttributes attributes{};
