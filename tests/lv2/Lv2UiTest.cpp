@@ -93,7 +93,7 @@ protected:
         list.push_back(&FIdleFeature);
         list.push_back(&FResizeFeature);
         list.push_back(nullptr);
-        FAccess = {LV2_INSTANCE_ACCESS_URI, lilv_instance_get_handle(Instance.Instance())};
+        FAccess = {LV2_INSTANCE_ACCESS_URI, lilv_instance_get_handle(Target->Instance())};
         FParent = {LV2_UI__parent, Parent};
         Handle = Ui.Descriptor->instantiate(Ui.Descriptor, kKandrelUri, "", &TLv2UiHostWrite, this, &Widget,
                                             list.data());
@@ -143,6 +143,7 @@ protected:
     void* Parent = Host.ParentArgument();
     TUiLibrary Ui;
     TLv2Instance Instance;
+    TLv2Instance* Target = &Instance;  // the instance the UI reaches
     LV2UI_Handle Handle = nullptr;
     LV2UI_Widget Widget = nullptr;
     const LV2UI_Idle_Interface* Idle = nullptr;
@@ -234,6 +235,19 @@ TEST_F(Lv2Ui, PortValuesRunHasSeenLeaveARestoredStateAsItIs) {
     IdleFor(100ms);
     Instance.RunPrepared(256);
     EXPECT_EQ(SavedChunk(Instance), restored) << "opening the editor changed the engine";
+}
+
+TEST_F(Lv2Ui, AnInstanceFreedBeforeItsEditorLeavesTheUiHarmless) {
+    ASSERT_NE(Ui.Descriptor, nullptr);
+    auto first = std::make_unique<TLv2Instance>(World());
+    Target = first.get();
+    ASSERT_TRUE(OpenUi());
+    first.reset();
+    EXPECT_TRUE(Host.Children().empty()) << "the editor went with its module";
+    EXPECT_EQ(Idle->idle(Handle), 0);
+    PortEvent(kBand2Active, 1.0f);
+    CloseUi();
+    EXPECT_TRUE(Writes.empty());
 }
 
 // GTK 3 hosts embed in a window of another visual than the screen's default.
