@@ -1,5 +1,5 @@
 // kandrel-lv2-bundle: writes the bundle's description (manifest.ttl,
-// Kandrel.ttl and one .ttl per preset) from the parameter table, with the
+// Kandrel.ttl, KandrelUi.ttl and one .ttl per preset) from the parameter table, with the
 // enumeration's labels and the presets' values as the engine gives them.
 // Run by the build: kandrel-lv2-bundle <bundle folder> [<preset file>...].
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lv2/Lv2Description.h"
+#include "lv2/Lv2Identity.h"
 #include "plugin/MemoryStreamChunk.h"
 #include "plugin/Plugin.h"
 #include "plugin/PresetStreamReader.h"
@@ -69,6 +70,7 @@ int Generate(int argc, char** argv) {
         return std::string(text);
     };
     WriteFile(bundle / "Kandrel.ttl", PluginTtl(table, label));
+    WriteFile(bundle / std::string(kUiTtlName), UiTtl());
 
     std::vector<TPresetDescription> presets;
     for (int i = 2; i < argc; ++i) presets.push_back(ReadPreset(*plugin, argv[i]));

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include <lv2/instance-access/instance-access.h>
+
 #include "lv2/Lv2Identity.h"
 
 namespace kandrel::lv2face {
@@ -19,6 +21,7 @@ constexpr std::string_view kPrefixes =
     "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+    "@prefix ui:    <http://lv2plug.in/ns/extensions/ui#> .\n"
     "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
     "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n"
     "@prefix xsd:   <http://www.w3.org/2001/XMLSchema#> .\n\n";
@@ -127,7 +130,11 @@ std::string ManifestTtl(const std::vector<TPresetDescription>& Presets) {
     out << kPrefixes;
     out << Uri(kPluginUri) << "\n    a lv2:Plugin , lv2:MIDIPlugin ;\n"
         << "    lv2:binary " << Uri(kBinaryName) << " ;\n"
-        << "    rdfs:seeAlso <Kandrel.ttl> .\n";
+        << "    ui:ui " << Uri(kUiUri) << " ;\n"
+        << "    rdfs:seeAlso <Kandrel.ttl> .\n\n";
+    out << Uri(kUiUri) << "\n    a ui:X11UI ;\n"
+        << "    lv2:binary " << Uri(kBinaryName) << " ;\n"
+        << "    rdfs:seeAlso " << Uri(kUiTtlName) << " .\n";
     for (const TPresetDescription& p : Presets)
         out << "\n" << Uri(PresetUri(p)) << "\n    a pset:Preset ;\n"
             << "    lv2:appliesTo " << Uri(kPluginUri) << " ;\n"
@@ -157,6 +164,19 @@ std::string PluginTtl(const std::vector<TKandrelParameter>& Table, const TValueL
     out << Uri(kStateChunkUri) << "\n    a rdf:Property ;\n"
         << "    rdfs:label \"Kandrel program chunk\" ;\n"
         << "    rdfs:range atom:Chunk .\n";
+    return out.str();
+}
+
+std::string UiTtl() {
+    std::ostringstream out;
+    out << kPrefixes;
+    // The editor embeds itself in the host's window, is driven by the host's
+    // idle calls and works on the instance itself; its size is fixed.
+    out << Uri(kUiUri) << "\n    a ui:X11UI ;\n"
+        << "    lv2:binary " << Uri(kBinaryName) << " ;\n"
+        << "    lv2:requiredFeature ui:idleInterface , ui:parent , <" << LV2_INSTANCE_ACCESS_URI << "> ;\n"
+        << "    lv2:optionalFeature ui:resize , ui:noUserResize , ui:fixedSize ;\n"
+        << "    lv2:extensionData ui:idleInterface .\n";
     return out.str();
 }
 

@@ -31,6 +31,8 @@ std::string PresetUri(const TPresetDescription& Preset);
 using TValueLabel = std::function<std::string(int32_t Index, float Value)>;
 
 std::string ManifestTtl(const std::vector<TPresetDescription>& Presets);
+// The user interface's description (the editor as an X11 UI).
+std::string UiTtl();
 std::string PluginTtl(const std::vector<TKandrelParameter>& Table, const TValueLabel& Label);
 std::string PresetTtl(const std::vector<TKandrelParameter>& Table, const TPresetDescription& Preset);
 

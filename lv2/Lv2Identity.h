@@ -13,6 +13,10 @@ inline constexpr std::string_view kPluginUri = "urn:ostrik88:kandrel";
 inline constexpr std::string_view kStateChunkUri = "urn:ostrik88:kandrel#chunk";
 // Presets shipped in the bundle: this prefix plus a name made from the preset's.
 inline constexpr std::string_view kPresetUriPrefix = "urn:ostrik88:kandrel:preset:";
+// The bundle's user interface (the editor, an X11 UI in the plug-in's binary).
+inline constexpr std::string_view kUiUri = "urn:ostrik88:kandrel#ui";
+// Its description inside the bundle.
+inline constexpr std::string_view kUiTtlName = "KandrelUi.ttl";
 // The binary inside the bundle.
 inline constexpr std::string_view kBinaryName = "Kandrel.so";
 

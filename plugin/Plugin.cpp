@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "common/JovCommon.h"
+#include "plugin/PluginBlock.h"
 
 namespace kandrel {
 
@@ -220,40 +221,13 @@ void TVSTPlugin::Band1_Random_CustomParameterDisplay(int32_t Index, std::string&
 // which the bands are checked again (a mapped controller may have moved one).
 // While a note is awaited for learning, every event takes the full handler.
 [[gnu::flatten]] void TVSTPlugin::VSTModuleProcessEvents(const vst2::VstEvents& Events) noexcept {
-    if (!Bands || MidiLearnMode() == 3) {
-        vst2::ForEachMidiEvent(Events, [this](const vst2::VstMidiEvent& MidiEvent) { VSTModuleProcessMidi(MidiEvent); });
-        return;
-    }
-    // Every event sends at most one: with room for all, no add needs to look at the queue's end.
-    if (Events.numEvents <= vst2::TMidiOutputQueue::MaxEventsPerBlock - MidiOutput().Count())
-        ProcessBlock<false>(Events);
-    else
-        ProcessBlock<true>(Events);
-}
-
-template <bool Checked>
-void TVSTPlugin::ProcessBlock(const vst2::VstEvents& Events) noexcept {
-    TVelo& bands = *Bands;
-    // Drawn from a copy held in the loop (only note-ons draw, and only here), kept at the end.
-    vst2::TRandomGenerator random = Random();
-    bands.PrepareIfChanged();
     vst2::TMidiOutputQueue::TRun out(MidiOutput());
-    vst2::ForEachMidiEvent(Events, [&](const vst2::VstMidiEvent& MidiEvent) {
-        const auto status = static_cast<uint8_t>(MidiEvent.midiData[0]);
-        const int32_t d2 = MidiEvent.midiData[2] & 0x7F;
-        if ((status & 0xF0) == 0x90 && d2 != 0) {
-            const int32_t d1 = MidiEvent.midiData[1] & 0x7F;
-            out.template Add<Checked>(status, static_cast<uint8_t>(d1),
-                                      static_cast<uint8_t>(bands.MatchPrepared(d1, d2, random)), MidiEvent.deltaFrames);
-            return;
-        }
-        out.Close();
-        VSTModuleProcessMidi(MidiEvent);
-        out.Reopen();
-        bands.PrepareIfChanged();
-    });
+    ProcessEventsFrom(
+        [&Events](auto&& Handle) {
+            vst2::ForEachMidiEvent(Events, [&Handle](const vst2::VstMidiEvent& Event) { Handle(TVstMidiView{Event}); });
+        },
+        Events.numEvents, out);
     out.Close();
-    Random() = random;
 }
 
 void TVSTPlugin::VSTModuleProcessMidi(const vst2::VstMidiEvent& MidiEvent) noexcept {

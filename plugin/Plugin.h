@@ -24,6 +24,14 @@ public:
     void ReadPresetBody(TPresetStreamReader& Reader) override;
     void WritePresetBody(TPresetStreamWriter& Writer) override;
 
+    // The MIDI events of one processing call, at most MaxCount of them, from
+    // an event source into an output sink (plugin/PluginBlock.h, which
+    // defines this): the path of effProcessEvents, which uses it with the VST
+    // 2.4 event list and output queue; the LV2 face reads and writes its
+    // sequences in place with it. Processing thread.
+    template <class Source, class Sink>
+    void ProcessEventsFrom(Source&& ForEachEvent, int32_t MaxCount, Sink& Out) noexcept;
+
     // Change handlers: store the plain value, then the rounded one in the band
     // (or the filter mode). Any thread; allocate nothing, never throw.
     void FilterType_ParameterChange(int32_t Index, float& Value) noexcept;
@@ -54,9 +62,9 @@ protected:
     // Runs the handler above for each event without a virtual call per event.
     void VSTModuleProcessEvents(const vst2::VstEvents& Events) noexcept override;
     // The block's events, played notes the short way; Checked: the output
-    // queue may fill up during the block.
-    template <bool Checked>
-    void ProcessBlock(const vst2::VstEvents& Events) noexcept;
+    // queue may fill up during the block. Source: plugin/PluginBlock.h.
+    template <bool Checked, class Source, class Sink>
+    void ProcessBlock(Source& ForEachEvent, Sink& Out) noexcept;
 
 private:
     // The shared body of the six integer band handlers.

@@ -50,6 +50,8 @@ void TEditorGate::GetSize(int16_t& Width, int16_t& Height) {
     if (FEditor) FEditor->GetSize(Width, Height);
 }
 
+void* TEditorGate::NativeWindow() { return FEditor ? FEditor->NativeWindow() : nullptr; }
+
 void TEditorGate::ShowInfo(std::string_view Text) {
     Enter([Text](IModuleEditor& Editor) { Editor.ShowInfo(Text); });
 }

@@ -36,6 +36,7 @@ public:
     void UpdatePresetName() override;
     void GetSize(int16_t& Width, int16_t& Height) override;
     bool HostKey(bool Down, int32_t Character, intptr_t VirtualKey, float Modifiers) override;
+    void* NativeWindow() override;
     // Processing thread (any thread): passed on while the gate is open, dropped otherwise.
     void ShowInfo(std::string_view Text) override;
     void NoteLearned(int32_t Note) override;

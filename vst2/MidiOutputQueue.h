@@ -38,6 +38,8 @@ public:
             Write(FRecords[FCount], Status, Data1, Data2, DeltaFrames);
             if (!Checked || FCount < MaxEventsPerBlock) ++FCount;
         }
+        // How many more adds the queue takes in this block.
+        int32_t Room() const noexcept { return MaxEventsPerBlock - FCount; }
         void Close() noexcept { FQueue.FCount = FCount; }
         // After others added through the queue in between.
         void Reopen() noexcept { FCount = FQueue.FCount; }

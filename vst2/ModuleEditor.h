@@ -28,6 +28,9 @@ public:
     }
     // User-interface thread: the window's size in pixels.
     virtual void GetSize(int16_t& Width, int16_t& Height) = 0;
+    // User-interface thread: the window's native handle (on Linux its X window
+    // id), for hosts that embed it by that handle; null where none is known.
+    virtual void* NativeWindow() { return nullptr; }
 };
 
 }  // namespace vst2

@@ -279,12 +279,14 @@ template void TVSTModule::HostProcess<float>(float**, float**, int32_t, bool) no
 template void TVSTModule::HostProcess<double>(double**, double**, int32_t, bool) noexcept;
 
 void TVSTModule::HostProcessEvents(const VstEvents* Events) noexcept {
-    if (FPendingSeed.load(std::memory_order_relaxed) != 0) {
-        const uint64_t pending = FPendingSeed.exchange(0, std::memory_order_acquire);
-        if (pending != 0) FRandom.Reseed(static_cast<uint32_t>(pending));
-    }
+    TakeRequestedSeed();
     if (Events == nullptr || Events->numEvents <= 0) return;
     VSTModuleProcessEvents(*Events);
+}
+
+void TVSTModule::ReseedFromRequest() noexcept {
+    const uint64_t pending = FPendingSeed.exchange(0, std::memory_order_acquire);
+    if (pending != 0) FRandom.Reseed(static_cast<uint32_t>(pending));
 }
 
 void TVSTModule::VSTModuleProcessEvents(const VstEvents& Events) noexcept {

@@ -125,12 +125,20 @@ public:
     void HostSetParameter(int32_t Index, float Normalized) noexcept;
     // A host's change of a plain value (the LV2 face's control ports): the
     // change handler runs as for host automation. Any index outside the table
-    // is ignored. Processing thread; allocates nothing.
+    // is ignored. Processing thread, or the host's user-interface thread (the
+    // LV2 editor's port events) as a VST 2.4 host's setParameter may come from
+    // either; allocates nothing.
     void HostSetPlainParameter(int32_t Index, float Plain) noexcept;
     float HostGetParameter(int32_t Index) noexcept;
     template <class Sample>
     void HostProcess(Sample** Inputs, Sample** Outputs, int32_t SampleFrames, bool Accumulating) noexcept;
     void HostProcessEvents(const VstEvents* Events) noexcept;
+    // Processing thread, before a block's events: a seed the host asked for
+    // takes effect (HostProcessEvents does it; a face that hands its events
+    // over another way calls it first).
+    void TakeRequestedSeed() noexcept {
+        if (FPendingSeed.load(std::memory_order_relaxed) != 0) ReseedFromRequest();
+    }
 
 protected:
     // SetParameter for an Index already known to be in range: the change
@@ -179,6 +187,7 @@ private:
     // Makes the record inert and hands it over, so the module can go while the record stays.
     std::unique_ptr<AEffect> RetireRecord() noexcept;
     void FlushMidiOutput() noexcept;
+    void ReseedFromRequest() noexcept;
     void RunParameterChange(int32_t Index, float Value);
     intptr_t CanDo(std::string_view Name) const;
     // effEditGetRect: 0 while no editor exists; otherwise the editor's size.

@@ -58,6 +58,7 @@ void TX11EditorLink::Create(void* ParentWindow) {
         FDeliveryTimer->OnTimer = [this](ui::TTimer&) { DeliverPosted(); };
         FWidth.store(Clamped(FForm->Width()));
         FHeight.store(Clamped(FForm->Height()));
+        FXWindow.store(FNative->XWindow());
         FForm->Show();
     } catch (...) {
         // No destructor runs for a link that was never made.
@@ -120,6 +121,8 @@ void TX11EditorLink::DeliverPosted() {
     FMailbox.Drain([this](const std::string& Text) { FForm->ShowInfo(Text); },
                    [this](int32_t Note) { FForm->NoteLearned(Note); });
 }
+
+void* TX11EditorLink::NativeWindow() { return reinterpret_cast<void*>(FXWindow.load()); }
 
 // A borderless window's size is its client area's.
 void TX11EditorLink::GetSize(int16_t& Width, int16_t& Height) {

@@ -11,7 +11,7 @@
 // window is gone when effEditClose returns and nothing of it outlives the module.
 //
 // Threads: the constructor, the destructor, UpdateControls, Idle,
-// UpdatePresetName and GetSize on the host's user-interface thread (any one
+// UpdatePresetName, GetSize and NativeWindow on the host's user-interface thread (any one
 // thread at a time); ShowInfo and NoteLearned on the processing thread (the
 // mailbox only); everything else on the editor thread.
 #pragma once
@@ -49,6 +49,8 @@ public:
     // Host's thread: hands the key to the editor thread's focused control and
     // waits for the answer (a short hand-off, as opening does).
     bool HostKey(bool Down, int32_t Character, intptr_t VirtualKey, float Modifiers) override;
+    // The editor's X window id (a child of the parent given), fixed once made.
+    void* NativeWindow() override;
 
     // Editor thread: what tests look into.
     TfrmVSTEditorBase* Form() const { return FForm.get(); }
@@ -65,6 +67,7 @@ private:
     TEditorMailbox FMailbox;
     std::atomic<int16_t> FWidth{0};
     std::atomic<int16_t> FHeight{0};
+    std::atomic<unsigned long> FXWindow{0};
     // Editor thread:
     std::unique_ptr<TfrmVSTEditorBase> FForm;
     std::unique_ptr<ui::TTimer> FDeliveryTimer;                // goes before the form it belongs to

@@ -40,6 +40,7 @@ TEST_F(Lv2Test, MessagesAreTreatedAsOnTheVstPath) {
         std::vector<uint8_t> Out;
     };
     const Case cases[] = {
+        {Lv2Midi(0, {0x90, 60, 100}), {0x90, 60, 100}},  // a played note (the bands leave it alone)
         {Lv2Midi(0, {0x91, 64, 0}), {0x81, 64, 0}},      // velocity 0 is a note-off
         {Lv2Midi(1, {0x82, 64, 30}), {0x82, 64, 30}},    // note-off
         {Lv2Midi(2, {0xC0, 5}), {}},                     // program change
@@ -50,6 +51,7 @@ TEST_F(Lv2Test, MessagesAreTreatedAsOnTheVstPath) {
         {Lv2Midi(7, {0xA5, 62, 33}), {0xA5, 62, 33}},    // poly aftertouch
         {Lv2Midi(8, {0xD6, 90}), {0xD6, 90}},            // channel aftertouch
         {Lv2Midi(9, {0xE7, 1, 64}), {0xE7, 1, 64}},      // pitch bend
+        {Lv2Midi(9, {0x9F, 61, 1}), {0x9F, 61, 1}},      // played notes and other messages keep their order
     };
     TLv2Instance instance(World());
     std::vector<TLv2Event> in;

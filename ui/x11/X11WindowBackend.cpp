@@ -80,10 +80,15 @@ TX11WindowBackend::TX11WindowBackend(TEditorThread& Thread, TWindow& Window, uns
     attributes.event_mask = kEventMask;
     attributes.background_pixmap = None;  // the paint covers everything: nothing flickers
     const int screen = DefaultScreen(display);
+    // Our own colormap and border: a host's window may use another visual than
+    // the screen's default (GTK 3 plugs do), and copying those from it would fail.
+    attributes.colormap = DefaultColormap(display, screen);
+    attributes.border_pixel = 0;
     FThread.SyncErrors();
     FXWindow = XCreateWindow(display, Parent, 0, 0, static_cast<unsigned>(std::max(Window.Width(), 1)),
                              static_cast<unsigned>(std::max(Window.Height(), 1)), 0, DefaultDepth(display, screen),
-                             InputOutput, DefaultVisual(display, screen), CWEventMask | CWBackPixmap, &attributes);
+                             InputOutput, DefaultVisual(display, screen),
+                             CWEventMask | CWBackPixmap | CWColormap | CWBorderPixel, &attributes);
     // The parent's id comes from the host: a wrong one fails only on the server.
     if (FThread.SyncErrors() != 0) {
         FGone = true;
