@@ -8,7 +8,14 @@
 set -u
 lv2_path=$1 work=$2
 rm -rf "$work" && mkdir -p "$work"
-export JACK_DEFAULT_SERVER=kandrel-e2e-$$ JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
+# One fixed server name: every run takes the same slot of JACK's server
+# registry (a name per run filled it up with the slots of runs that were
+# killed, and the server then refused to start).
+export JACK_DEFAULT_SERVER=kandrel-e2e JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
+# With no JACK server running at all, what JACK left in shared memory is stale.
+if ! cat /proc/[0-9]*/comm 2>/dev/null | grep -qx jackd; then
+  rm -rf /dev/shm/jack-shm-registry /dev/shm/jack_sem.*_kandrel-e2e* /dev/shm/jack_db-* /dev/shm/jack-"$(id -u)"-* 2>/dev/null
+fi
 pids=()
 stop_all() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
