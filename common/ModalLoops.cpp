@@ -1,5 +1,6 @@
 #include "common/ModalLoops.h"
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct TDeferred {
 
 thread_local std::vector<TLoop> tLoops;
 thread_local std::vector<TDeferred> tDeferred;
+// Loops running on any thread. While none runs, the depth queries answer 0
+// without touching this thread's lists: a host thread that only asks (effClose)
+// then never gets the plug-in's thread-local storage, which a host may keep
+// after unloading the plug-in file.
+std::atomic<size_t> gRunning{0};
 
 // True when some deferred action is due.
 bool AnyDue() noexcept {
@@ -57,22 +63,24 @@ void RunDueModalActions() noexcept {
 
 TModalLoop::TModalLoop(const void* Owner, std::function<void()> End) {
     tLoops.push_back({this, Owner, std::move(End)});
+    gRunning.fetch_add(1, std::memory_order_relaxed);
 }
 
 TModalLoop::~TModalLoop() {
     for (size_t i = tLoops.size(); i-- > 0;) {
         if (tLoops[i].Loop == this) {
             tLoops.erase(tLoops.begin() + static_cast<std::ptrdiff_t>(i));
+            gRunning.fetch_sub(1, std::memory_order_relaxed);
             break;
         }
     }
     if (AnyDue()) WakeForModalActions();
 }
 
-size_t ModalDepth() noexcept { return tLoops.size(); }
+size_t ModalDepth() noexcept { return gRunning.load(std::memory_order_relaxed) == 0 ? 0 : tLoops.size(); }
 
 size_t ModalLevelOf(const void* Owner) noexcept {
-    if (Owner == nullptr) return 0;
+    if (Owner == nullptr || gRunning.load(std::memory_order_relaxed) == 0) return 0;
     for (size_t i = 0; i < tLoops.size(); ++i)
         if (tLoops[i].Owner == Owner) return i + 1;
     return 0;
