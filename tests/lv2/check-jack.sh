@@ -17,8 +17,17 @@ if ! cat /proc/[0-9]*/comm 2>/dev/null | grep -qx jackd; then
   rm -rf /dev/shm/jack-shm-registry /dev/shm/jack_sem.*_kandrel-e2e* /dev/shm/jack_db-* /dev/shm/jack-"$(id -u)"-* 2>/dev/null
 fi
 pids=()
+# Asked to end, then, after five seconds, made to: a client or server stuck
+# in JACK's shutdown must not hold the test until its timeout.
 stop_all() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for _ in $(seq 50); do
+    alive=0
+    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ "$alive" = 0 ] && break
+    sleep 0.1
+  done
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
 }
 trap stop_all EXIT
