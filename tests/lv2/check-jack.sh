@@ -45,15 +45,15 @@ pids+=($!)
 jack_midi_dump dump >"$work/dump.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
-  jack_lsp 2>/dev/null | grep -q '^kandrel:midi_out' && jack_lsp 2>/dev/null | grep -q '^dump:input' && break
+  timeout 5 jack_lsp 2>/dev/null | grep -q '^kandrel:midi_out' && timeout 5 jack_lsp 2>/dev/null | grep -q '^dump:input' && break
   sleep 0.1
 done
-jack_connect kandrel:midi_out dump:input || fail "jalv's output port did not appear"
+timeout 10 jack_connect kandrel:midi_out dump:input || fail "jalv's output port did not appear"
 
 jack_midiseq seq 24000 0 60 8000 >"$work/seq.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -q '^seq:out' && break; sleep 0.1; done
-jack_connect seq:out kandrel:midi_in || fail "the sequencer's port did not appear"
+for _ in $(seq 100); do timeout 5 jack_lsp 2>/dev/null | grep -q '^seq:out' && break; sleep 0.1; done
+timeout 10 jack_connect seq:out kandrel:midi_in || fail "the sequencer's port did not appear"
 
 # The note plays twice a second; wait for a few.
 for _ in $(seq 100); do
