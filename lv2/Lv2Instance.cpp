@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -76,6 +77,7 @@ std::unique_ptr<TLv2Instance> TLv2Instance::Create(double SampleRate, const LV2_
         if (instance->FPlugin == nullptr) return nullptr;
         instance->FParameterCount = static_cast<uint32_t>(instance->FModule->numParams());
         instance->FSeen.assign(instance->FParameterCount, std::numeric_limits<float>::quiet_NaN());
+        instance->FHostPortValues.assign(instance->FParameterCount, std::numeric_limits<float>::quiet_NaN());
         instance->FPortSeen.reset(new std::atomic<float>[instance->FParameterCount]);
         for (uint32_t i = 0; i < instance->FParameterCount; ++i)
             instance->FPortSeen[i].store(std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
@@ -113,8 +115,17 @@ intptr_t TLv2Instance::ModuleCallback(vst2::AEffect* Effect, int32_t Opcode, int
             if (self != nullptr && self == tEditorCall && self->FEditorWriter.Write != nullptr &&
                 Index >= 0 && static_cast<uint32_t>(Index) < self->FParameterCount) {
                 try {
-                    self->FEditorWriter.Write(self->FEditorWriter.Context, static_cast<uint32_t>(Index),
-                                              self->FModule->GetParameter(Index));
+                    // A value the host's port already holds is not written again:
+                    // a click on a switch may set its parameter to the value
+                    // it has on the press before it changes it on the release.
+                    // Unknown to the editor: what run() last read from the port.
+                    const float value = self->FModule->GetParameter(Index);
+                    float& known = self->FHostPortValues[static_cast<size_t>(Index)];
+                    if (std::isnan(known)) known = self->FPortSeen[static_cast<size_t>(Index)].load(std::memory_order_relaxed);
+                    if (!SameBits(value, known)) {
+                        known = value;
+                        self->FEditorWriter.Write(self->FEditorWriter.Context, static_cast<uint32_t>(Index), value);
+                    }
                 } catch (...) {
                 }
             }
@@ -402,7 +413,9 @@ void TLv2Instance::CloseEditor() noexcept {
 }
 
 void TLv2Instance::PortEvent(uint32_t Port, float Value) noexcept {
-    if (Port >= FParameterCount || SameBits(FPortSeen[Port].load(std::memory_order_relaxed), Value)) return;
+    if (Port >= FParameterCount) return;
+    FHostPortValues[Port] = Value;
+    if (SameBits(FPortSeen[Port].load(std::memory_order_relaxed), Value)) return;
     FModule->HostSetPlainParameter(static_cast<int32_t>(Port), Value);
 }
 

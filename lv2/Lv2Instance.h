@@ -128,6 +128,9 @@ private:
     std::unique_ptr<std::atomic<float>[]> FPortSeen;
     // User-interface thread: the open editor's writer (Write null while none is open).
     TPortWriter FEditorWriter;
+    // User-interface thread: what the host's control ports hold as far as the
+    // editor knows (its port events and our writes); NaN: not known.
+    std::vector<float> FHostPortValues;
 };
 
 }  // namespace kandrel::lv2face

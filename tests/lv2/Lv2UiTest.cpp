@@ -39,6 +39,12 @@ struct TPortWrite {
     std::thread::id Thread;
 };
 
+std::string Describe(const std::vector<TPortWrite>& Writes) {
+    std::string text;
+    for (const TPortWrite& w : Writes) text += " port " + std::to_string(w.Port) + " = " + std::to_string(w.Value) + ";";
+    return text;
+}
+
 // The UI descriptor of the bundle's X11 UI, loaded as hosts do: the UI's
 // binary as the description names it, its lv2ui_descriptor entry.
 class TUiLibrary {
@@ -174,9 +180,14 @@ TEST_F(Lv2Ui, TheEditorOpensInTheParentAndAClickIsAPortWriteFromTheHostsThread) 
     Instance.RunPrepared(256);
 
     ASSERT_EQ(Instance.Control(kBand2Active), 0.0f);
-    Host.Click(kBand2SwitchX, kBand2SwitchY);
+    // A click as long as a few of the host's idle calls: the switch sets its
+    // parameter on the press and again on the release.
+    Host.MoveTo(kBand2SwitchX, kBand2SwitchY);
+    Host.Press(1);
+    IdleFor(100ms);
+    Host.Release(1);
     IdleFor(200ms);
-    ASSERT_EQ(Writes.size(), 1u) << "one change, one port write";
+    ASSERT_EQ(Writes.size(), 1u) << "one change, one port write:" << Describe(Writes);
     EXPECT_EQ(Writes[0].Port, kBand2Active);
     EXPECT_EQ(Writes[0].Size, sizeof(float));
     EXPECT_EQ(Writes[0].Format, 0u);
