@@ -118,10 +118,13 @@ protected:
             if (caption == Caption) return dialog;
         return std::nullopt;
     }
-    // Idles until the dialog shows (and has had a moment to paint).
+    // Idles until the dialog shows and holds the keyboard (it takes the X
+    // focus once it is mapped; keys typed before would go elsewhere), and has
+    // had a moment to paint.
     TDialog WaitForDialog(const std::string& Caption) {
         std::optional<TDialog> dialog;
         EXPECT_TRUE(IdleUntil([&] { return (dialog = Dialog(Caption)).has_value(); })) << "no dialog " << Caption;
+        if (dialog) IdleUntil([&] { return Focus() == dialog->Id; });
         Settle();
         return dialog.value_or(TDialog{});
     }
