@@ -194,17 +194,33 @@ void TX11Platform::SetWarningBeep(bool On) {
     XSync(display, False);
 }
 
-TPoint TX11Platform::CursorPos() {
-    Display* display = FThread.Display();
+namespace {
+
+// The pointer as the server sees it from Window: its screen position, the
+// child of Window it is over, the buttons and modifiers held.
+struct TPointerState {
+    bool OnScreen = false;  // false: on another screen than Window's
+    int X = 0;
+    int Y = 0;
+    ::Window Child = None;
+    unsigned int Mask = 0;
+};
+
+TPointerState QueryPointer(Display* Connection, ::Window Window) {
+    TPointerState state;
     ::Window root = 0;
-    ::Window child = 0;
-    int x = 0;
-    int y = 0;
     int windowX = 0;
     int windowY = 0;
-    unsigned int mask = 0;
-    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &mask);
-    return {x, y};
+    state.OnScreen = XQueryPointer(Connection, Window, &root, &state.Child, &state.X, &state.Y, &windowX, &windowY,
+                                   &state.Mask) != False;
+    return state;
+}
+
+}  // namespace
+
+TPoint TX11Platform::CursorPos() {
+    const TPointerState pointer = QueryPointer(FThread.Display(), DefaultRootWindow(FThread.Display()));
+    return {pointer.X, pointer.Y};
 }
 
 void TX11Platform::SendMouseClick(TMouseButton Button) {
@@ -235,32 +251,16 @@ bool TX11Platform::PointerOverOurWindow() {
     Display* display = FThread.Display();
     ::Window current = DefaultRootWindow(display);
     for (int depth = 0; depth < 64; ++depth) {
-        ::Window root = 0;
-        ::Window child = 0;
-        int x = 0;
-        int y = 0;
-        int windowX = 0;
-        int windowY = 0;
-        unsigned int mask = 0;
-        if (!XQueryPointer(display, current, &root, &child, &x, &y, &windowX, &windowY, &mask) || child == None)
-            break;
-        current = child;
+        const TPointerState pointer = QueryPointer(display, current);
+        if (!pointer.OnScreen || pointer.Child == None) break;
+        current = pointer.Child;
     }
     return FThread.TargetOf(current) != nullptr;
 }
 
 bool TX11Platform::ButtonDown(bool Left) noexcept {
-    Display* display = FThread.Display();
-    ::Window root = 0;
-    ::Window child = 0;
-    int x = 0;
-    int y = 0;
-    int windowX = 0;
-    int windowY = 0;
-    unsigned int mask = 0;
-    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &mask))
-        return false;
-    return (mask & (Left ? Button1Mask : Button3Mask)) != 0;
+    const TPointerState pointer = QueryPointer(FThread.Display(), DefaultRootWindow(FThread.Display()));
+    return pointer.OnScreen && (pointer.Mask & (Left ? Button1Mask : Button3Mask)) != 0;
 }
 
 int32_t TX11Platform::MessageBox(const void* Owner, const std::string& Text, const std::string& Title,
